@@ -1,0 +1,134 @@
+"""Vexilo for Windows under Wine, started, watched and closed like the Linux program.
+
+Wine gives each Windows program's X windows the Unix process id of the program (the wine
+process the harness started), and its windows' captions, so the Linux harness's Program
+finds the main window and the message boxes the same way; only the command that starts it
+and the files' places differ.
+"""
+import os
+import shutil
+import subprocess
+import time
+
+from harness.program import Program
+
+USER = "root"  # Wine's user folder is named after the Unix user running it
+
+
+def windows_path(unix_path):
+    """A Unix path as Wine's programs see it, through its drive Z: (the whole file system)."""
+    return "Z:" + os.path.abspath(unix_path).replace("/", "\\")
+
+
+class Wine:
+    """One scenario's Wine prefix (a copy of the build's, made by wine-run.sh) and the way in."""
+
+    def __init__(self, ctx, wine_run, prefix):
+        self.ctx = ctx
+        self.wine_run = wine_run
+        self.prefix = prefix
+        self.started = False
+
+    def env(self):
+        """The environment of a Windows program on the scenario's display: Wine's prefix of
+        the scenario, no Qt or desktop setting of the caller's."""
+        env = self.ctx.session.child_env()
+        env.pop("QT_QPA_PLATFORM", None)
+        env["VEXILO_WINEPREFIX"] = self.prefix
+        env["WINEPREFIX"] = self.prefix
+        env["LC_ALL"] = "C.UTF-8"
+        return env
+
+    def drive_c(self, *parts):
+        return os.path.join(self.prefix, "drive_c", *parts)
+
+    def appdata(self, *parts):
+        return self.drive_c("users", USER, "AppData", "Roaming", *parts)
+
+    def program_files(self, *parts):
+        return self.drive_c("Program Files", *parts)
+
+    def start(self):
+        """Makes the prefix: a copy of the build's prefix (wine-run.sh makes that one when
+        missing), so that the scenario starts from a Windows that has seen nothing."""
+        base = self._build_prefix()
+        subprocess.run([self.wine_run, "cmd", "/c", "exit"], env=self._build_env(), check=True,
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=300)
+        subprocess.run(["wineserver", "-w"], env=self._build_env(), timeout=120)
+        shutil.copytree(base, self.prefix, symlinks=True)
+        self.started = True
+        self.ctx.log(f"Wine prefix {self.prefix} (a copy of {base})")
+
+    def _build_prefix(self):
+        with open(self.wine_run) as f:
+            for line in f:
+                if line.startswith('export WINEPREFIX="${VEXILO_WINEPREFIX:-'):
+                    return line.split(":-", 1)[1].rsplit("}", 1)[0]
+        raise RuntimeError(f"no Wine prefix named in {self.wine_run}")
+
+    def _build_env(self):
+        env = {k: v for k, v in os.environ.items() if k not in ("VEXILO_WINEPREFIX", "DISPLAY")}
+        return env
+
+    def run(self, *args, timeout=120, check=True):
+        """Runs a Windows command to its end (wine waits for the program); returns its code."""
+        self.ctx.log("wine " + " ".join(args))
+        out = open(os.path.join(self.ctx.artifacts, "wine-commands.log"), "ab")
+        with out:
+            proc = self.ctx.procs.start([self.wine_run, *args], env=self.env(), stdout=out,
+                                        stderr=subprocess.STDOUT)
+            code = proc.wait(timeout)
+        if check and code != 0:
+            raise AssertionError(f"wine {' '.join(args)} ended with code {code}")
+        return code
+
+    def wait_idle(self, timeout=120):
+        """Waits until no Windows program of the prefix runs any more."""
+        subprocess.run(["wineserver", "-w"], env=self.env(), timeout=timeout)
+
+    def end_session(self):
+        """The Windows session ends (a log-off): every program gets WM_QUERYENDSESSION and
+        WM_ENDSESSION, as from Windows itself."""
+        self.run("wineboot", "--end-session", check=False)
+
+    def stop(self):
+        if self.started:
+            subprocess.run(["wineserver", "-k"], env=self.env(), timeout=30,
+                           stdin=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            subprocess.run(["wineserver", "-w"], env=self.env(), timeout=30)
+
+    def remove_prefix(self):
+        shutil.rmtree(self.prefix, ignore_errors=True)
+
+
+class WineProgram(Program):
+    """Vexilo.exe in `folder` (a portable copy, or Program Files\\Vexilo), run under Wine.
+    `data` is the folder it is expected to keep its files in."""
+
+    def __init__(self, ctx, folder, data=None):
+        super().__init__(ctx, data or folder)
+        self.folder = folder
+        self.exe = os.path.join(folder, "Vexilo.exe")
+
+    def prepare(self):
+        os.makedirs(self.workdir, exist_ok=True)
+        return ([self.ctx.wine.wine_run, windows_path(self.exe)] + self.args,
+                self.ctx.wine.env(), self.folder)
+
+    def remove_copy(self):
+        pass
+
+    def files(self):
+        """Every file below the program's folder, relative to it."""
+        found = []
+        for root, _, names in os.walk(self.folder):
+            found += [os.path.relpath(os.path.join(root, n), self.folder) for n in names]
+        return sorted(found)
+
+    def kill(self):
+        """Ends the program at once, as the task manager's End task does: no close, no save."""
+        self.ctx.log(f"kill -9 {self.proc.pid}")
+        self.proc.kill()
+        self.proc.wait(10)
+        time.sleep(0.2)

@@ -31,6 +31,7 @@ SYSTEM_DLLS = {
     "userenv.dll", "uxtheme.dll", "version.dll", "winmm.dll", "winspool.drv", "ws2_32.dll",
     "wtsapi32.dll", "uiautomationcore.dll", "dbghelp.dll", "oleacc.dll", "opengl32.dll",
     "cfgmgr32.dll", "propsys.dll", "runtimeobject.dll", "wininet.dll", "normaliz.dll",
+    "winhttp.dll", "d2d1.dll", "wsock32.dll", "mswsock.dll", "usp10.dll", "msimg32.dll",
 }
 
 

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/core/ConsoleControl_win.h"
+
 #include <signal.h>
 
 #include <QWinEventNotifier>
@@ -62,7 +64,10 @@ extern "C" void OnSignal(int signal) {
     Post(signal);
 }
 
-// The console's control events, on a thread the system starts for each one.
+}  // namespace
+
+namespace win {
+
 BOOL WINAPI OnConsoleEvent(DWORD type) {
     int signal = 0;
     bool ending = false;  // the system ends the process once this handler returns
@@ -94,7 +99,7 @@ BOOL WINAPI OnConsoleEvent(DWORD type) {
     return TRUE;
 }
 
-}  // namespace
+}  // namespace win
 
 struct SignalPipe::Native {
     QWinEventNotifier* notifier = nullptr;  // a Qt child of the SignalPipe
@@ -146,13 +151,13 @@ SignalPipe::SignalPipe(const std::vector<int>& caught, QObject* parent)
     }
     // Registered after the runtime's own console handler (signal() above installs it), so
     // the console's events come here first.
-    native_->consoleHandler = ::SetConsoleCtrlHandler(OnConsoleEvent, TRUE) != 0;
+    native_->consoleHandler = ::SetConsoleCtrlHandler(win::OnConsoleEvent, TRUE) != 0;
     native_->notifier = new QWinEventNotifier(shared.event, this);
     connect(native_->notifier, &QWinEventNotifier::activated, this, [this] { Drain(); });
 }
 
 SignalPipe::~SignalPipe() {
-    if (native_->consoleHandler) ::SetConsoleCtrlHandler(OnConsoleEvent, FALSE);
+    if (native_->consoleHandler) ::SetConsoleCtrlHandler(win::OnConsoleEvent, FALSE);
     for (auto it = native_->previous.rbegin(); it != native_->previous.rend(); ++it)
         ::signal(it->signal, it->handler);
     Shared& shared = TheShared();

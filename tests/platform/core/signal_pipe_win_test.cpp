@@ -7,8 +7,11 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <atomic>
 #include <stdexcept>
+#include <thread>
 
+#include "platform/core/ConsoleControl_win.h"
 #include "platform/core/SignalPipe.h"
 
 namespace {
@@ -108,16 +111,51 @@ TEST(SignalPipeWin, ManySignalsAtOnceAreAllReported) {
     EXPECT_EQ(spy.count(), kCount);
 }
 
-TEST(SignalPipeWin, ConsoleBreakIsReportedAsSigbreak) {
-    // The test binary is a console program; Ctrl+Break goes to every process of its console
-    // group, this one alone when it leads a group of its own.
-    if (!::GetConsoleWindow() && !::AllocConsole()) GTEST_SKIP() << "no console to send to";
+TEST(SignalPipeWin, ConsoleEventsAreReportedAndAnEndingOneWaitsForTheProgram) {
+    // Delivered as the system does, on a thread of their own. (Wine's consoles without a
+    // window send no control events, so the handler is called directly.)
+    using platform::win::OnConsoleEvent;
     SignalPipe pipe(platform::TerminationSignals());
     QSignalSpy spy(&pipe, &SignalPipe::received);
-    ASSERT_TRUE(::GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, 0)) << ::GetLastError();
-    ASSERT_TRUE(spy.wait(5000));
-    QTest::qWait(50);
-    EXPECT_EQ(Reported(spy), std::vector<int>{SIGBREAK});
+    for (const auto& [event, signal] :
+         {std::pair{CTRL_C_EVENT, SIGINT}, std::pair{CTRL_BREAK_EVENT, SIGBREAK}}) {
+        spy.clear();
+        BOOL answer = FALSE;
+        std::thread system([&, event = event] { answer = OnConsoleEvent(event); });
+        system.join();
+        EXPECT_TRUE(answer) << "event " << event;
+        ASSERT_TRUE(spy.wait(5000)) << "event " << event;
+        EXPECT_EQ(Reported(spy), std::vector<int>{signal});
+    }
+
+    // The console closed: the process ends when the handler returns, so it returns only
+    // after the program has acted on the report, here held back until the pipe is enabled.
+    spy.clear();
+    pipe.SetEnabled(false);
+    std::atomic<bool> returned{false};
+    bool returnedBeforeTheReport = true;
+    QObject::connect(&pipe, &SignalPipe::received, [&] { returnedBeforeTheReport = returned; });
+    std::thread closing([&] {
+        OnConsoleEvent(CTRL_CLOSE_EVENT);
+        returned = true;
+    });
+    QTest::qWait(300);
+    EXPECT_FALSE(returned) << "the handler let the system end the process before the report";
+    pipe.SetEnabled(true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return returned.load(); }, 5000));
+    closing.join();
+    EXPECT_EQ(Reported(spy), std::vector<int>{SIGTERM});
+    EXPECT_FALSE(returnedBeforeTheReport);
+}
+
+TEST(SignalPipeWin, AConsoleEventNobodyCatchesGoesToTheNextHandler) {
+    using platform::win::OnConsoleEvent;
+    {
+        SignalPipe pipe({SIGINT});
+        EXPECT_FALSE(OnConsoleEvent(CTRL_BREAK_EVENT));
+        EXPECT_FALSE(OnConsoleEvent(CTRL_CLOSE_EVENT)) << "SIGTERM is not caught: no waiting";
+    }
+    EXPECT_FALSE(OnConsoleEvent(CTRL_C_EVENT)) << "no pipe";
 }
 
 }  // namespace

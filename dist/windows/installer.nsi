@@ -12,12 +12,13 @@
 ; installs silently; the uninstaller (also /S) removes what was installed and nothing else:
 ; the numbers stay.
 
-Unicode true
+; A 64-bit installer: it runs where Vexilo runs, and sees the 64-bit Program Files and
+; registry as they are.
+Target amd64-unicode
 ManifestDPIAware true
 SetCompressor /SOLID lzma
 
 !include "MUI2.nsh"
-!include "x64.nsh"
 !include "FileFunc.nsh"
 !include "${FILES}"
 
@@ -51,10 +52,6 @@ VIAddVersionKey /LANG=${LANG_RUSSIAN} "CompanyName" "Vexilo developers"
 VIAddVersionKey /LANG=${LANG_RUSSIAN} "LegalCopyright" "© 2026 Vexilo developers, MIT License"
 
 Function .onInit
-    ${IfNot} ${RunningX64}
-        MessageBox MB_OK|MB_ICONSTOP "Vexilo работает только в 64-разрядной Windows." /SD IDOK
-        Abort
-    ${EndIf}
     SetRegView 64
 FunctionEnd
 

@@ -10,7 +10,7 @@ import shutil
 import subprocess
 import time
 
-from harness.program import Program
+from harness.program import Box, Program, ProgramError
 
 USER = "root"  # Wine's user folder is named after the Unix user running it
 
@@ -125,6 +125,28 @@ class WineProgram(Program):
         for root, _, names in os.walk(self.folder):
             found += [os.path.relpath(os.path.join(root, n), self.folder) for n in names]
         return sorted(found)
+
+    def _dismiss(self, win, timeout=10.0):
+        """Screenshots a message box and closes it with Return. Wine keeps the keyboard focus
+        of its windows to itself (the X focus does not follow a Windows dialog without a window
+        manager): the key goes to the box once it is painted, as Windows gives the focus to a
+        modal box it shows."""
+        self._wait_painted(win)
+        stack = [w.id for w in self.session.top_windows()]
+        over_main = (self.main is not None and self.main.id in stack and win.id in stack
+                     and stack.index(win.id) > stack.index(self.main.id))
+        shot = self._save_box(win)
+        box = Box(win.caption, win.id, win.rect, shot, over_main)
+        self.boxes.append(box)
+        self.ctx.log(f"message box 0x{win.id:x} at {win.rect}, screenshot {shot}")
+        deadline = time.monotonic() + timeout
+        time.sleep(0.2)
+        self.ctx.input.key("Return")
+        while self.session.is_viewable(win.id):
+            if time.monotonic() > deadline:
+                raise ProgramError("the message box did not close on Return")
+            time.sleep(0.05)
+        return box
 
     def kill(self):
         """Ends the program at once, as the task manager's End task does: no close, no save."""

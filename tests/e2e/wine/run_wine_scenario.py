@@ -7,9 +7,10 @@
 The scenarios (wine_scenarios.py) take the packages that ./vexilo windows made: the
 portable zip, unpacked into a scratch folder, and the installer, run silently. Input is real
 X input (xdotool) into Wine's windows. Every scenario runs in a Wine prefix of its own under
-DIR/NAME (copied from the build's prefix, so that nothing one scenario installs or saves is
+DIR/NAME (a copy of a template made once, so that nothing one scenario installs or saves is
 seen by another); its Wine server and every Windows process in it are ended when the
-scenario ends, whatever happens, and so is every process the harness started. Screenshots
+scenario ends, whatever happens, and so is every process the harness started; the prefix is
+removed. Screenshots
 and the programs' output stay in DIR/NAME. Exit code 0 when the scenario passed.
 """
 import argparse

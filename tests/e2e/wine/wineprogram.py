@@ -21,7 +21,7 @@ def windows_path(unix_path):
 
 
 class Wine:
-    """One scenario's Wine prefix (a copy of the build's, made by wine-run.sh) and the way in."""
+    """One scenario's Wine prefix and the way in (the build's wine-run.sh)."""
 
     def __init__(self, ctx, wine_run, prefix):
         self.ctx = ctx
@@ -49,16 +49,21 @@ class Wine:
         return self.drive_c("Program Files", *parts)
 
     def start(self):
-        """Makes the prefix: a copy of the build's prefix (wine-run.sh makes that one when
-        missing), so that the scenario starts from a Windows that has seen nothing."""
-        base = self._build_prefix()
-        subprocess.run([self.wine_run, "cmd", "/c", "exit"], env=self._build_env(), check=True,
+        """Makes the scenario's prefix: a copy of a template that wine-run.sh makes once beside
+        the build's own prefix (never the one the rooms' tests run in at the same time), so
+        that the scenario starts from a Windows that has seen nothing."""
+        template = self._build_prefix() + "-scenarios"
+        env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+        env["VEXILO_WINEPREFIX"] = template
+        env["WINEPREFIX"] = template
+        subprocess.run([self.wine_run, "cmd", "/c", "exit"], env=env, check=True,
                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, timeout=300)
-        subprocess.run(["wineserver", "-w"], env=self._build_env(), timeout=120)
-        shutil.copytree(base, self.prefix, symlinks=True)
+        # The template's server ends before it is copied, its registry written out.
+        subprocess.run(["wineserver", "-w"], env=env, timeout=120)
+        shutil.copytree(template, self.prefix, symlinks=True)
         self.started = True
-        self.ctx.log(f"Wine prefix {self.prefix} (a copy of {base})")
+        self.ctx.log(f"Wine prefix {self.prefix} (a copy of {template})")
 
     def _build_prefix(self):
         with open(self.wine_run) as f:
@@ -66,10 +71,6 @@ class Wine:
                 if line.startswith('export WINEPREFIX="${VEXILO_WINEPREFIX:-'):
                     return line.split(":-", 1)[1].rsplit("}", 1)[0]
         raise RuntimeError(f"no Wine prefix named in {self.wine_run}")
-
-    def _build_env(self):
-        env = {k: v for k, v in os.environ.items() if k not in ("VEXILO_WINEPREFIX", "DISPLAY")}
-        return env
 
     def run(self, *args, timeout=120, check=True):
         """Runs a Windows command to its end (wine waits for the program); returns its code."""

@@ -9,7 +9,7 @@
 #      runtime DLLs come from;
 #   4. the test binaries run under Wine: build-windows/wine-run.sh is the emulator that ctest
 #      starts each of them with (CMAKE_CROSSCOMPILING_EMULATOR), in a Wine prefix of the
-#      build tree's own.
+#      build tree's own, as an ordinary user, with a copy of Qt's runtime in the tree.
 
 # -- 1. GoogleTest -----------------------------------------------------------------------------
 set(VEXILO_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's source, built for Windows")
@@ -56,13 +56,23 @@ list(REMOVE_DUPLICATES VEXILO_MINGW_RUNTIME_DIRS)
 
 # -- 4. Wine -----------------------------------------------------------------------------------
 get_filename_component(VEXILO_QT_PREFIX "${Qt6_DIR}/../../.." ABSOLUTE)
-# The DLLs' folders as Wine sees them (its drive Z: is the build machine's /).
-set(wine_path)
-foreach(dir ${VEXILO_QT_PREFIX}/bin ${VEXILO_MINGW_RUNTIME_DIRS})
-    string(REPLACE "/" "\\" dir "Z:${dir}")
-    list(APPEND wine_path "${dir}")
+# Qt's DLLs and plugins and the MinGW runtime, copied into the tree for the tests: the
+# ordinary user Wine runs as may not read the machine's Qt cache (under root's home). Qt
+# finds its plugins beside its DLLs' folder (plugins/ next to bin/).
+set(VEXILO_TEST_RUNTIME ${CMAKE_BINARY_DIR}/qt-runtime)
+file(GLOB qt_dlls ${VEXILO_QT_PREFIX}/bin/*.dll)
+set(runtime_dlls)
+foreach(dir ${VEXILO_MINGW_RUNTIME_DIRS})
+    foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+        if(EXISTS ${dir}/${dll})
+            list(APPEND runtime_dlls ${dir}/${dll})
+        endif()
+    endforeach()
 endforeach()
-list(JOIN wine_path "\\;" VEXILO_WINE_PATH)
+file(COPY ${qt_dlls} ${runtime_dlls} DESTINATION ${VEXILO_TEST_RUNTIME}/bin)
+file(COPY ${VEXILO_QT_PREFIX}/plugins DESTINATION ${VEXILO_TEST_RUNTIME})
+# The folder as Wine sees it (its drive Z: is the build machine's /).
+string(REPLACE "/" "\\" VEXILO_WINE_PATH "Z:${VEXILO_TEST_RUNTIME}/bin")
 set(VEXILO_WINEPREFIX ${CMAKE_BINARY_DIR}/wine CACHE PATH "The Wine prefix the tests run in")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.sh.in ${CMAKE_BINARY_DIR}/wine-run.sh
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE

@@ -21,7 +21,7 @@ import zipfile
 from harness.image import write_png
 from scenarios import (check_after_enter, check_saved, check_walk, click_into_numbers,
                        enter_number, look, numbers_of, settings_text, wait_for)
-from wineprogram import WineProgram, windows_path
+from wineprogram import WineProgram, give_to_wine_user, windows_path
 
 STATS_CAPTION = "Статистика"
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vexilo"
@@ -39,6 +39,8 @@ def unpack_portable(ctx, into):
     with zipfile.ZipFile(zip_path) as z:
         z.extractall(into)
         top = {n.split("/")[0] for n in z.namelist()}
+    # Unpacked by the user who runs it, into a folder of theirs.
+    give_to_wine_user(into)
     ctx.check(len(top) == 1, f"the zip holds one folder ({sorted(top)})")
     folder = os.path.join(into, top.pop())
     ctx.check(os.path.isfile(os.path.join(folder, "Vexilo.exe")), "Vexilo.exe is in it")

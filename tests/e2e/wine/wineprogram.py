@@ -5,14 +5,30 @@ process the harness started), and its windows' captions, so the Linux harness's 
 finds the main window and the message boxes the same way; only the command that starts it
 and the files' places differ.
 """
+import glob
 import os
+import pwd
 import shutil
 import subprocess
 import time
 
 from harness.program import Box, Program, ProgramError
 
-USER = "root"  # Wine's user folder is named after the Unix user running it
+
+
+def wine_user():
+    """The Unix user the Windows programs run as: wine-run.sh runs Wine as nobody when it is
+    started by root."""
+    return pwd.getpwnam("nobody") if os.geteuid() == 0 else pwd.getpwuid(os.geteuid())
+
+
+def give_to_wine_user(path):
+    """Makes `path` and everything below it the Windows programs' user's, as a folder the user
+    unpacked or made would be."""
+    user = wine_user()
+    for root, dirs, files in os.walk(path):
+        for name in [root] + [os.path.join(root, n) for n in dirs + files]:
+            os.lchown(name, user.pw_uid, user.pw_gid)
 
 
 def windows_path(unix_path):
@@ -43,7 +59,8 @@ class Wine:
         return os.path.join(self.prefix, "drive_c", *parts)
 
     def appdata(self, *parts):
-        return self.drive_c("users", USER, "AppData", "Roaming", *parts)
+        """%APPDATA% of Wine's user (its folder is named after the Unix user)."""
+        return self.drive_c("users", wine_user().pw_name, "AppData", "Roaming", *parts)
 
     def program_files(self, *parts):
         return self.drive_c("Program Files", *parts)
@@ -60,8 +77,9 @@ class Wine:
                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, timeout=300)
         # The template's server ends before it is copied, its registry written out.
-        subprocess.run(["wineserver", "-w"], env=env, timeout=120)
-        shutil.copytree(template, self.prefix, symlinks=True)
+        subprocess.run([self.wine_run, "--wineserver", "-w"], env=env, timeout=120)
+        # Owners and modes kept: the copy is Wine's user's, as the template is.
+        subprocess.run(["cp", "-a", template, self.prefix], check=True, timeout=300)
         self.started = True
         self.ctx.log(f"Wine prefix {self.prefix} (a copy of {template})")
 
@@ -86,7 +104,7 @@ class Wine:
 
     def wait_idle(self, timeout=120):
         """Waits until no Windows program of the prefix runs any more."""
-        subprocess.run(["wineserver", "-w"], env=self.env(), timeout=timeout)
+        subprocess.run([self.wine_run, "--wineserver", "-w"], env=self.env(), timeout=timeout)
 
     def end_session(self):
         """The Windows session ends (a log-off): every program gets WM_QUERYENDSESSION and
@@ -95,9 +113,10 @@ class Wine:
 
     def stop(self):
         if self.started:
-            subprocess.run(["wineserver", "-k"], env=self.env(), timeout=30,
+            subprocess.run([self.wine_run, "--wineserver", "-k"], env=self.env(), timeout=30,
                            stdin=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            subprocess.run(["wineserver", "-w"], env=self.env(), timeout=30)
+            subprocess.run([self.wine_run, "--wineserver", "-w"], env=self.env(), timeout=30,
+                           stdin=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def remove_prefix(self):
         shutil.rmtree(self.prefix, ignore_errors=True)

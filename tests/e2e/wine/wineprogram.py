@@ -132,7 +132,8 @@ class WineProgram(Program):
         self.exe = os.path.join(folder, "Vexilo.exe")
 
     def prepare(self):
-        os.makedirs(self.workdir, exist_ok=True)
+        # The folder of the files is the program's to make (the installed copy's is made at
+        # its first save, as the user who runs it).
         return ([self.ctx.wine.wine_run, windows_path(self.exe)] + self.args,
                 self.ctx.wine.env(), self.folder)
 

@@ -25,6 +25,7 @@
 #include "platform/widgets/Memo.h"
 #include "platform/widgets/SpinEdit.h"
 #include "platform/widgets/Ui.h"
+#include "roulette/NumberList.h"
 #include "roulette/Statistics.h"
 #include "roulette/Wheel.h"
 #include "window/ChartDesign.h"
@@ -281,8 +282,9 @@ bool TmainForm::BuildDiagram(bool silent, bool letMessagesRun, QString* listToWr
         if (!silent) platform::ShowMessage(kNoList);
         return false;
     }
+    // A huge entry is cut in the message: shaping megabytes of text would freeze the box.
     if (r.outcome.stop == roulette::Stop::NotANumber)
-        platform::ShowMessage(kBadNumber + r.outcome.rejected);
+        platform::ShowMessage(kBadNumber + roulette::EntryForMessage(r.outcome.rejected));
     else if (r.outcome.stop == roulette::Stop::OutOfRange)
         platform::ShowMessage(kOutOfRange);
 

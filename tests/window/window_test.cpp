@@ -266,13 +266,14 @@ TEST_F(WindowTest, TheChartPanelHasTheColourOfTheWindowBehindIt) {
             << p.x() << "," << p.y() << " " << shot.pixelColor(p).name().toStdString();
 }
 
-// Entries are separated by the space character alone: pasted text keeps its other
-// characters, and an entry holding one is a single bad entry, reported whole and deleted.
-TEST_F(WindowTest, PastedNonSpaceSeparatorsStayInsideTheirEntry) {
+// Tabs and line breaks separate entries as spaces do: a pasted list of one number a line
+// keeps every number. Other characters (a no-break space) stay inside their entry, which is
+// a single bad entry, reported whole and deleted.
+TEST_F(WindowTest, PastedTabsAndLineBreaksSeparateOtherCharactersStayInsideTheirEntry) {
     struct Case {
         const char* name;
         QString pasted;
-        QString badEntry;  // as the message shows it
+        QString badEntry;  // as the message shows it; none when empty
         QString boxAfter;  // after Enter
         size_t points;
     };
@@ -280,11 +281,14 @@ TEST_F(WindowTest, PastedNonSpaceSeparatorsStayInsideTheirEntry) {
     const Case cases[] = {
         {"no-break space", QStringLiteral("5\u00A06"), QStringLiteral("5\u00A06"),
          QStringLiteral(" "), 0},
+        {"line separator", QStringLiteral("7 5\u20286"), QString(), QStringLiteral("7 5 6 "), 3},
+        {"tab", QStringLiteral("5\t6 7"), QString(), QStringLiteral("5 6 7 "), 3},
+        {"line break", QStringLiteral("7 5\n6"), QString(), QStringLiteral("7 5 6 "), 3},
+        {"one a line", QStringLiteral("9\n5\n17\n"), QString(), QStringLiteral("9 5 17 "), 3},
+        {"CR LF", QStringLiteral("5 12\r\n7 33"), QString(), QStringLiteral("5 12 7 33 "), 4},
         // The space left by the deleted last entry and the one Enter appends.
-        {"line separator", QStringLiteral("7 5\u20286"), QStringLiteral("5\u20286"),
+        {"bad entry on a line", QStringLiteral("7\n5\u00A06"), QStringLiteral("5\u00A06"),
          QStringLiteral("7  "), 1},
-        {"tab", QStringLiteral("5\t6 7"), QStringLiteral("5\t6"), QStringLiteral(" 7 "), 0},
-        {"line break", QStringLiteral("7 5\n6"), QStringLiteral("5\n6"), QStringLiteral("7  "), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -293,7 +297,8 @@ TEST_F(WindowTest, PastedNonSpaceSeparatorsStayInsideTheirEntry) {
         form->Numbers_Memo->insertPlainText(c.pasted);  // what pasting does
         ui.Clear();
         Enter();
-        EXPECT_EQ(ui.Messages(), QStringList{prefix + c.badEntry});
+        EXPECT_EQ(ui.Messages(),
+                  c.badEntry.isEmpty() ? QStringList() : QStringList{prefix + c.badEntry});
         EXPECT_EQ(form->Numbers_Memo->Text(), c.boxAfter);
         EXPECT_EQ(Points().size(), c.points);
     }

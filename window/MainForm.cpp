@@ -289,10 +289,15 @@ bool TmainForm::BuildDiagram(bool silent, bool letMessagesRun, QString* listToWr
         platform::ShowMessage(kOutOfRange);
 
     AddZeroLine(letMessagesRun);
-    if (listToWrite)
+    if (listToWrite) {
         *listToWrite = r.text;
-    else
-        Numbers_Memo->SetText(r.text);
+    } else {
+        // The list ends with its separator, as the Enter cycle leaves it: a number typed at
+        // its end after any redraw (the start-up's, the button's, the page size's) is an
+        // entry of its own and never joins the last stored one.
+        const bool ends = r.text.isEmpty() || r.text.back() == u' ';
+        Numbers_Memo->SetText(ends ? r.text : r.text + u' ');
+    }
     if (letMessagesRun) QCoreApplication::processEvents();
     return true;
 }

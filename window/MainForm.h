@@ -68,7 +68,8 @@ public:
     static constexpr int kTypingSaveDelayMs = 2000;
 
     // Rebuilds the walk from the number list; `silent` withholds only the empty-list message.
-    // Lets pending messages run, so the chart shows the new walk when it returns.
+    // The list written back ends with a space when it is not empty, ready for the next
+    // number. Lets pending messages run, so the chart shows the new walk when it returns.
     void DrawDiagram(bool silent);
     // Adds one more zero line from X = 0 to the bottom axis' maximum, then lets pending
     // messages run.
@@ -120,7 +121,8 @@ protected:
 private:
     // DrawDiagram; with `letMessagesRun` false the repaint waits for the caller's next
     // message processing (the Enter cycle, which moves the view at once and paints then),
-    // and with `listToWrite` the normalised list goes there instead of into the box.
+    // and with `listToWrite` the normalised list goes there, without the space after it,
+    // instead of into the box.
     // False when the list had no entries (nothing to write back).
     bool BuildDiagram(bool silent, bool letMessagesRun, QString* listToWrite);
     void AddZeroLine(bool letMessagesRun);

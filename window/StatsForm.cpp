@@ -83,7 +83,7 @@ QString SectorVerdictText(std::optional<double> p) {
         return QStringLiteral(
             "Такой сектор необычен: у честного колеса он бывает реже, чем в одном случае из "
             "ста.");
-    if (*p < 0.05)
+    if (*p < roulette::kSectorFindingP)
         return QStringLiteral(
             "Сектор заметный: у честного колеса такой бывает реже, чем в одном случае из "
             "двадцати.");
@@ -94,7 +94,8 @@ QString SectorVerdictText(std::optional<double> p) {
 }
 
 QString SectorText(const roulette::SectorScan& scan, std::optional<double> p, bool pending) {
-    if (scan.spins == 0) return QStringLiteral("Горячий сектор: —");
+    // Below 180 spins the hottest of the 576 arcs is noise: no sector is named.
+    if (!roulette::SectorNamed(scan.spins)) return QStringLiteral("Горячий сектор: —");
     QStringList numbers;
     for (int n : roulette::ArcNumbers(scan.hottest))
         numbers << QString::number(n);
@@ -325,8 +326,9 @@ void TStatsForm::ShowStatistics(const roulette::Statistics& s) {
     // it was last asked about.
     counts_ = roulette::CountsOf(s);
     scan_ = roulette::ScanSectors(counts_);
-    Wheel_View->SetCounts(counts_,
-                          s.spins > 0 ? std::optional<roulette::Arc>(scan_.hottest) : std::nullopt);
+    Wheel_View->SetCounts(counts_, roulette::SectorNamed(s.spins)
+                                       ? std::optional<roulette::Arc>(scan_.hottest)
+                                       : std::nullopt);
     if (s.spins < roulette::kMinSpinsForTest) {
         ++request_;  // a result still on its way is for other counts
         sectorP_.reset();
@@ -343,6 +345,9 @@ void TStatsForm::ShowStatistics(const roulette::Statistics& s) {
 
 void TStatsForm::ShowSector() {
     Sector_Label->setText(SectorText(scan_, sectorP_, pending_));
+    // The outline is at full strength for a finding only: an ordinary arc, and one whose
+    // p-value is still being computed, is drawn weaker.
+    Wheel_View->SetSectorFinding(sectorP_ && *sectorP_ < roulette::kSectorFindingP);
     if (pending_)
         SectorVerdict_Label->clear();
     else

@@ -106,5 +106,5 @@ QString TestText(const roulette::Statistics& s);
 // The sentence the window says about the hottest sector's p-value; none: too little data.
 QString SectorVerdictText(std::optional<double> p);
 // The sector's two lines: its numbers in wheel order, hits and expected, and p when known
-// (`pending`: still being computed).
+// (`pending`: still being computed); "Горячий сектор: —" below 180 spins (SectorNamed).
 QString SectorText(const roulette::SectorScan& scan, std::optional<double> p, bool pending);

@@ -92,6 +92,10 @@ public:
     // after it, from the record of the last redraw; empty when there is no such spin.
     QString SquareToolTip(int index) const;
 
+    // The smallest client area the window may be given: the chart's title whole, the number
+    // box, the button and the page size usable.
+    QSize MinimumClientSize() const;
+
     const std::vector<Component>& Components() const { return components_; }
     chart::TChartAxis& BottomAxis();
 

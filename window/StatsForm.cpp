@@ -30,6 +30,49 @@ QLabel* Cell(QGridLayout* grid, int row, int column, const QString& text = QStri
     return label;
 }
 
+// A wrapped label as tall as the tallest of the texts it may show, whichever it shows now
+// (the sector's verdict is empty while the p-value is computed): the window's size, taken
+// when it opens, then fits every one of them.
+class TReservingLabel : public QLabel {
+public:
+    explicit TReservingLabel(QWidget* parent, QStringList texts = {})
+        : QLabel(parent), texts_(std::move(texts)) {
+        setWordWrap(true);
+    }
+    void SetReserved(QStringList texts) {
+        if (texts == texts_) return;
+        texts_ = std::move(texts);
+        updateGeometry();
+    }
+    int heightForWidth(int width) const override {
+        int height = QLabel::heightForWidth(width);
+        ForEachText(
+            [&](const QLabel& probe) { height = std::max(height, probe.heightForWidth(width)); });
+        return height;
+    }
+    QSize sizeHint() const override {
+        QSize size = QLabel::sizeHint();
+        ForEachText([&](const QLabel& probe) { size = size.expandedTo(probe.sizeHint()); });
+        return size;
+    }
+
+private:
+    // Calls `visit` with a label laid out as this one, holding each of the texts in turn.
+    template <typename Visit>
+    void ForEachText(Visit&& visit) const {
+        QLabel probe;
+        probe.setFont(font());
+        probe.setWordWrap(true);
+        probe.setContentsMargins(contentsMargins());
+        for (const QString& text : texts_) {
+            probe.setText(text);
+            visit(probe);
+        }
+    }
+
+    QStringList texts_;
+};
+
 QLabel* Header(QGridLayout* grid, int column, const QString& text) {
     QLabel* label = Cell(grid, 0, column, text);
     QFont f = label->font();
@@ -112,7 +155,7 @@ QString SectorText(const roulette::SectorScan& scan, std::optional<double> p, bo
 }
 
 TStatsForm::TStatsForm(QWidget* parent, std::function<QImage()> chartImage)
-    : QWidget(parent, Qt::Window),
+    : QWidget(parent, Qt::Dialog),
       chartImage_(std::move(chartImage)),
       worker_(std::make_unique<TSectorWorker>()) {
     setObjectName(QStringLiteral("statsForm"));
@@ -229,11 +272,11 @@ TStatsForm::TStatsForm(QWidget* parent, std::function<QImage()> chartImage)
     auto* wheel = new QVBoxLayout(wheelBox);
     // The sector's figures and sentence above the wheel, so that a window cut short still
     // shows them.
-    Sector_Label = new QLabel(wheelBox);
-    Sector_Label->setWordWrap(true);
+    Sector_Label = new TReservingLabel(wheelBox);
     wheel->addWidget(Sector_Label);
-    SectorVerdict_Label = new QLabel(wheelBox);
-    SectorVerdict_Label->setWordWrap(true);
+    SectorVerdict_Label =
+        new TReservingLabel(wheelBox, {SectorVerdictText(std::nullopt), SectorVerdictText(0.001),
+                                       SectorVerdictText(0.02), SectorVerdictText(0.5)});
     SectorVerdict_Label->setFont(bold);
     wheel->addWidget(SectorVerdict_Label);
     Wheel_View = new TWheelView(wheelBox);
@@ -273,8 +316,17 @@ TStatsForm::TStatsForm(QWidget* parent, std::function<QImage()> chartImage)
 TStatsForm::~TStatsForm() = default;
 
 QSize TStatsForm::PreferredSize() const {
-    const QWidget* content = Scroll_Area->widget();
-    return content->sizeHint().expandedTo(content->minimumSizeHint());
+    QWidget* content = Scroll_Area->widget();
+    // Before the window was first shown its widgets have neither their style's fonts and
+    // margins nor a layout for the texts just set: polish and lay them out now, so that the
+    // first opening gets the size every later one gets.
+    content->ensurePolished();
+    if (content->layout()) content->layout()->activate();
+    QSize size = content->sizeHint().expandedTo(content->minimumSizeHint());
+    // Wrapped texts (the sector, the verdicts) take the lines they need at that width.
+    if (content->hasHeightForWidth())
+        size.setHeight(std::max(size.height(), content->heightForWidth(size.width())));
+    return size;
 }
 
 void TStatsForm::ShowStatistics(const roulette::Statistics& s) {
@@ -344,6 +396,9 @@ void TStatsForm::ShowStatistics(const roulette::Statistics& s) {
 }
 
 void TStatsForm::ShowSector() {
+    // The sector's lines keep their height from "p считается…" to the p-value that follows.
+    static_cast<TReservingLabel*>(Sector_Label)
+        ->SetReserved({SectorText(scan_, std::nullopt, true), SectorText(scan_, 0.555, false)});
     Sector_Label->setText(SectorText(scan_, sectorP_, pending_));
     // The outline is at full strength for a finding only: an ordinary arc, and one whose
     // p-value is still being computed, is drawn weaker.

@@ -30,8 +30,9 @@ class TWheelView;
 class TStatsForm : public QWidget {
     Q_OBJECT
 public:
-    // A top-level window over `parent` (which owns it). `chartImage` gives the chart's
-    // current picture for the two buttons.
+    // A top-level window owned by `parent`, which keeps it (a dialog window, transient for
+    // the parent's) above itself under any window manager; it blocks nothing. `chartImage`
+    // gives the chart's current picture for the two buttons.
     TStatsForm(QWidget* parent, std::function<QImage()> chartImage);
     ~TStatsForm() override;
 

@@ -205,6 +205,25 @@ TEST_F(StatisticsBesideTyping, NoSectorBelow180SpinsAndAnOrdinaryOneOutlinedWeak
     }
 }
 
+// The size the window takes at its first opening, while the sector's p-value is still being
+// computed, is the size it needs once the p-value and its sentence have come: no scroll bars
+// appear then, and later openings take the same size.
+TEST_F(StatisticsBesideTyping, TheFirstOpeningTakesTheSizeThePValueNeeds) {
+    StartAndShow();
+    Redraw(Spins(2000, 4));
+    PressF2(form->Numbers_Memo);
+    ASSERT_TRUE(Stats()->SectorPending());
+    ASSERT_TRUE(Stats()->SectorVerdict_Label->text().isEmpty());
+    const QSize first = Stats()->PreferredSize();
+    ASSERT_TRUE(WaitForSector());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Stats()->SectorVerdict_Label->text().isEmpty());
+    EXPECT_EQ(Stats()->PreferredSize(), first);
+    PressF2(form->Numbers_Memo);  // closed
+    PressF2(form->Numbers_Memo);  // and opened again
+    EXPECT_EQ(Stats()->PreferredSize(), first);
+}
+
 TEST_F(StatisticsBesideTyping, SectorVerdictsFollowThePValue) {
     const struct {
         std::optional<double> p;

@@ -446,6 +446,10 @@ def statistics(ctx):
     with the statistics open ends the program and leaves settings.dat as ever."""
     prog = ctx.program()
     prog.start()
+    if ctx.session.managed:
+        # The window manager placed the window (openbox: in the middle of the screen); at
+        # the top of the screen, as the bare server shows it, the statistics go below it.
+        prog.move_main(0, 0)
     click_into_numbers(ctx, prog)
     text = "12 8 20 36 7 5 9 2"
     enter_number(ctx, prog, text)

@@ -9,7 +9,11 @@ file that the automatic save writes, and from the chart where the chart is in vi
 the statistics window owned by the main window (WM_TRANSIENT_FOR), above the maximised main
 window, without taking the keyboard; Esc in the main window closes it. The first F2 already
 gives the window the size the second gives. A restart followed by F2 and a number typed at
-once keeps every number too.
+once keeps every number too. Made as small as the window manager lets it, the window keeps
+its minimum size, the chart's title shows and a number typed into the box is kept.
+
+`huge_entry_start`: a 5 MiB list on one line without a separator starts quickly, its message
+box shows the rejected entry cut short.
 
 The scenarios of other files that involve more than one window, the focus or placement also
 run under openbox (`<name>_openbox`, registered in run_scenario.py): the statistics window,
@@ -17,8 +21,10 @@ message boxes, a second start, typing beside the statistics.
 """
 import os
 import random
+import subprocess
 import time
 
+from harness import chart
 from harness.image import write_png
 from scenarios import (SIDE_FILE, check_after_enter, check_saved, check_walk, click_and_settle,
                        click_into_numbers, enter_number, look, settings_text, stats_window,
@@ -159,8 +165,65 @@ def table_session(ctx):
               f"the first F2 gave the size the second gives ({first_size} and "
               f"{(second.width, second.height)})")
     close_statistics_with_esc(ctx, prog, second, "second-f2")
+
+    # 6. Made as small as the window manager lets it: the window keeps its minimum size, with
+    # the chart's title, the number box and the button in it.
+    subprocess.run(["xdotool", "windowsize", str(prog.main.id), "200", "150"],
+                   env=ctx.session.child_env(), check=True, timeout=10)
+    time.sleep(1.0)
+    prog.refresh_main()
+    prog.wait_idle()
+    write_png(ctx.shot_path("smallest"), prog.shot())
+    ctx.check(prog.main.width >= 600 and prog.main.height >= 300,
+              f"the window keeps a minimum size ({prog.main.width} x {prog.main.height})")
+    img, plot = look(ctx, prog, "smallest-chart")
+    count, _ = chart.title_pixels(img, plot)
+    ctx.check(count > 300, f"the chart's title shows ({count} pixels)")
+    click_into_numbers(ctx, prog)
+    ctx.input.key("ctrl+End")  # the list is longer than the small box shows
+    enter_number(ctx, prog, "30")
+    numbers.append(30)
+    wait_saved(ctx, prog, numbers, "typed into the smallest window")
     prog.close()
     check_saved(ctx, prog, text_of(numbers))
+
+
+def huge_entry_start(ctx):
+    """A side file of 5 MiB on one line that holds no separator the walk knows (numbers joined
+    by commas, as a spreadsheet's row is copied): the start's draw rejects it as one entry.
+    The program starts and shows its message box at once, the entry cut short in it (the whole
+    entry once went into the box, whose text layout never ended); the box fits the screen,
+    and after it the window opens and closes as ever. The times are measured."""
+    rng = random.Random(6)
+    parts, size = [], 0
+    while size < 5 * 1024 * 1024:
+        parts.append(str(rng.randint(1, 36)))
+        size += len(parts[-1]) + 1
+    prog = ctx.program()
+    os.makedirs(prog.path("System"), exist_ok=True)
+    with open(prog.path("settings.dat"), "w", encoding="utf-8", newline="") as f:
+        f.write(settings_text())
+    with open(prog.path(*SIDE_FILE), "w", encoding="utf-8", newline="") as f:
+        f.write(",".join(parts))
+    boxes = []
+    t0 = prog.launch()
+
+    def on_box(win):
+        boxes.append((time.monotonic() - t0, win))
+        prog._dismiss(win)
+    prog.wait_main(time.monotonic() + 60, on_box)
+    shown = time.monotonic() - t0
+    ctx.check(len(boxes) == 1, f"one message box during start-up ({len(boxes)})")
+    at, box = boxes[0]
+    ctx.measure("5 MiB one-line list: start to its message box on screen", at * 1000, "ms")
+    ctx.measure("5 MiB one-line list: start to the main window (the box's OK included)",
+                shown * 1000, "ms")
+    sw, sh = ctx.session.size
+    ctx.check(box.width <= sw // 2 and box.height <= sh // 2,
+              f"the box is small: the entry is cut ({box.rect})")
+    prog.wait_idle()
+    look(ctx, prog, "after-the-box")
+    prog.close()
 
 
 def table_session_1366(ctx):
@@ -179,5 +242,6 @@ table_session_1920.window_manager = True
 SCENARIOS = {
     "table_session_1366": table_session_1366,
     "table_session_1920": table_session_1920,
+    "huge_entry_start": huge_entry_start,
 }
 

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <map>
 
 #include "platform/widgets/Ui.h"
 #include "roulette/Report.h"
@@ -42,18 +43,35 @@ public:
     void SetReserved(QStringList texts) {
         if (texts == texts_) return;
         texts_ = std::move(texts);
+        Forget();
         updateGeometry();
     }
     int heightForWidth(int width) const override {
         int height = QLabel::heightForWidth(width);
-        ForEachText(
-            [&](const QLabel& probe) { height = std::max(height, probe.heightForWidth(width)); });
-        return height;
+        auto known = heights_.find(width);
+        if (known == heights_.end()) {
+            int reserved = 0;
+            ForEachText([&](const QLabel& probe) {
+                reserved = std::max(reserved, probe.heightForWidth(width));
+            });
+            known = heights_.emplace(width, reserved).first;
+        }
+        return std::max(height, known->second);
     }
     QSize sizeHint() const override {
-        QSize size = QLabel::sizeHint();
-        ForEachText([&](const QLabel& probe) { size = size.expandedTo(probe.sizeHint()); });
-        return size;
+        if (!hint_) {
+            QSize reserved;
+            ForEachText(
+                [&](const QLabel& probe) { reserved = reserved.expandedTo(probe.sizeHint()); });
+            hint_ = reserved;
+        }
+        return QLabel::sizeHint().expandedTo(*hint_);
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) Forget();
+        QLabel::changeEvent(event);
     }
 
 private:
@@ -69,8 +87,15 @@ private:
             visit(probe);
         }
     }
+    void Forget() {
+        heights_.clear();
+        hint_.reset();
+    }
 
     QStringList texts_;
+    // What the texts need, by width, and their size hint: layouts ask again and again.
+    mutable std::map<int, int> heights_;
+    mutable std::optional<QSize> hint_;
 };
 
 QLabel* Header(QGridLayout* grid, int column, const QString& text) {

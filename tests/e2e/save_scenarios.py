@@ -60,9 +60,8 @@ def save_kill(ctx):
         try:
             while not killed_at and time.monotonic() - started < delay + 1:
                 number = str(rng.randint(1, 36))
-                # The start's draw took the restored list's trailing space away.
-                typed = " " + number if states[-1] and len(states) == 1 else number
-                ctx.input.type(typed, delay_ms=30)
+                # The start's draw left the restored list's trailing space in place.
+                ctx.input.type(number, delay_ms=30)
                 ctx.input.key("Return")
                 if killed_at:
                     maybe = states[-1] + number + " "
@@ -97,10 +96,10 @@ def save_kill(ctx):
                   f"({backups(prog.workdir)})")
         restored = on_disk
     # The last start restores the list; its close writes it back as the start's draw left
-    # it, without the trailing space.
+    # it, with its trailing space.
     prog.start()
     prog.close()
-    check_saved(ctx, prog, restored.rstrip(" "))
+    check_saved(ctx, prog, restored)
     ctx.check(not backups(prog.workdir), f"no backup at the end ({backups(prog.workdir)})")
 
 

@@ -257,7 +257,7 @@ QString TextBox::selectedText() const {
 
 // ---- the caret ----------------------------------------------------------------------------
 
-void TextBox::setSelection(qsizetype anchor, qsizetype caret) {
+void TextBox::setSelection(qsizetype anchor, qsizetype caret, bool tellCaret) {
     const QRect before = caretRect();
     const bool hadSelection = hasSelection();
     const qsizetype oldCaret = caret_;
@@ -272,11 +272,14 @@ void TextBox::setSelection(qsizetype anchor, qsizetype caret) {
     restartBlink();
     if (caret_ != oldCaret) {
         pageCaret_ = -1;
-        if (QAccessible::isActive()) {
-            QAccessibleTextCursorEvent ev(this, static_cast<int>(caret_));
-            QAccessible::updateAccessibility(&ev);
-        }
+        if (tellCaret) tellCaretMoved();
     }
+}
+
+void TextBox::tellCaretMoved() {
+    if (!QAccessible::isActive()) return;
+    QAccessibleTextCursorEvent ev(this, static_cast<int>(caret_));
+    QAccessible::updateAccessibility(&ev);
 }
 
 void TextBox::selectionChanged(bool force) {

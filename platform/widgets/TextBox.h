@@ -140,8 +140,9 @@ private:
     void undoRedo(bool undo);
 
     // The caret and the anchor set together, with what follows from it: the repaint, the
-    // blink, and for screen readers the caret-moved event.
-    void setSelection(qsizetype anchor, qsizetype caret);
+    // blink, and for screen readers the caret-moved event (unless the caller tells it later).
+    void setSelection(qsizetype anchor, qsizetype caret, bool tellCaret = true);
+    void tellCaretMoved();
     // Tells screen readers of the selection when it changed since the last time (or always,
     // when forced), as Qt's text edits do.
     void selectionChanged(bool force = false);

@@ -129,8 +129,10 @@ void TextBox::mouseReleaseEvent(QMouseEvent* e) {
         // A click on the selection that did not drag it: the caret goes there.
         mousePressed_ = false;
         const qsizetype hit = positionAt(pos);
-        setSelection(hit, hit);
+        const qsizetype before = caret_;
+        setSelection(hit, hit, false);
         selectionChanged();
+        if (caret_ != before) tellCaretMoved();
     }
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (mousePressed_) {
@@ -166,7 +168,7 @@ void TextBox::mouseDoubleClickEvent(QMouseEvent* e) {
     const bool selects = text_.rowEnd(row) > text_.rowStart(row);
     if (selects) {
         const auto [start, end] = TextWords(text_).wordAt(caret_);
-        setSelection(start, end);
+        setSelection(start, end, false);
     }
     // The word (or the caret, on an empty row) that a drag now extends by whole words.
     wordStart_ = selectionStart();
@@ -176,10 +178,7 @@ void TextBox::mouseDoubleClickEvent(QMouseEvent* e) {
     if (selects) {
         selectionChanged();
         offerPrimarySelection();
-        if (QAccessible::isActive()) {
-            QAccessibleTextCursorEvent ev(this, static_cast<int>(caret_));
-            QAccessible::updateAccessibility(&ev);
-        }
+        tellCaretMoved();
     }
 }
 

@@ -205,9 +205,18 @@ void TextBox::undoRedo(bool undo) {
     // The caret stands after the text the step put back, with nothing selected.
     qsizetype caret = caret_;
     if (undo) {
+        // The caret goes after the text the last edit had replaced, and moves with the text
+        // that the edits undone after it bring back (a moved selection: where it had gone).
+        bool first = true;
         for (auto e = step.edits.rbegin(); e != step.edits.rend(); ++e) {
             applyEdit(e->position, e->inserted.size(), e->removed, &e->removedOrigins);
-            caret = e->position + e->removed.size();
+            if (first)
+                caret = e->position + e->removed.size();
+            else if (caret >= e->position + e->inserted.size())
+                caret += e->removed.size() - e->inserted.size();
+            else if (caret > e->position)
+                caret = e->position;
+            first = false;
         }
     } else {
         for (const Edit& e : step.edits) {

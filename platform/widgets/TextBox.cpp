@@ -172,7 +172,7 @@ void TextBox::userEdit(qsizetype from, qsizetype to, const QString& text, EditKi
         undo_.push_back(std::move(step));
     }
     redo_.clear();
-    setSelection(from + text.size(), from + text.size());
+    setSelection(from + text.size(), from + text.size(), true, true);
     desiredX_ = -1;
     ensureCursorVisible();
     selectionChanged();
@@ -225,7 +225,7 @@ void TextBox::undoRedo(bool undo) {
         }
     }
     (undo ? redo_ : undo_).push_back(std::move(step));
-    setSelection(caret, caret);
+    setSelection(caret, caret, true, true);
     desiredX_ = -1;
     ensureCursorVisible();
     selectionChanged();
@@ -266,19 +266,27 @@ QString TextBox::selectedText() const {
 
 // ---- the caret ----------------------------------------------------------------------------
 
-void TextBox::setSelection(qsizetype anchor, qsizetype caret, bool tellCaret) {
-    const QRect before = caretRect();
-    const bool hadSelection = hasSelection();
+void TextBox::setSelection(qsizetype anchor, qsizetype caret, bool tellCaret, bool afterEdit) {
     const qsizetype oldCaret = caret_;
-    caret_ = caret;
-    anchor_ = anchor;
-    if (hadSelection || hasSelection()) {
-        viewport()->update();
+    if (afterEdit) {
+        caret_ = caret;
+        anchor_ = anchor;
+        restartBlink(false);
     } else {
-        viewport()->update(before);
-        viewport()->update(caretRect());
+        // The caret's old and new rectangles are painted again, or the whole view when a
+        // selection shows or goes.
+        const bool hadSelection = hasSelection();
+        const QRect before = hadSelection ? QRect() : caretRect();
+        caret_ = caret;
+        anchor_ = anchor;
+        if (hadSelection || hasSelection()) {
+            viewport()->update();
+            restartBlink(false);
+        } else {
+            viewport()->update(before);
+            restartBlink();
+        }
     }
-    restartBlink();
     if (caret_ != oldCaret) {
         pageCaret_ = -1;
         if (tellCaret) tellCaretMoved();
@@ -452,14 +460,14 @@ qsizetype TextBox::positionAt(const QPoint& point) const {
     return start + std::min<qsizetype>(r.line.xToCursor(point.x() - margin_), end - start);
 }
 
-void TextBox::restartBlink() {
+void TextBox::restartBlink(bool repaint) {
     caretShown_ = true;
     const int period = QApplication::cursorFlashTime();
     if (hasFocus() && period > 0)
         blink_.start(period / 2, this);
     else
         blink_.stop();
-    viewport()->update(caretRect());
+    if (repaint) viewport()->update(caretRect());
 }
 
 void TextBox::timerEvent(QTimerEvent* event) {
@@ -874,7 +882,6 @@ void TextBox::keyPressEvent(QKeyEvent* e) {
         insertAtCaret(typed, EditKind::Typing);
     }
     offerPrimarySelection();
-    restartBlink();
     e->accept();
 }
 

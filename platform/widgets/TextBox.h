@@ -141,7 +141,9 @@ private:
 
     // The caret and the anchor set together, with what follows from it: the repaint, the
     // blink, and for screen readers the caret-moved event (unless the caller tells it later).
-    void setSelection(qsizetype anchor, qsizetype caret, bool tellCaret = true);
+    // After an edit, which repaints the whole view already, no rectangle is worked out.
+    void setSelection(qsizetype anchor, qsizetype caret, bool tellCaret = true,
+                      bool afterEdit = false);
     void tellCaretMoved();
     // Tells screen readers of the selection when it changed since the last time (or always,
     // when forced), as Qt's text edits do.
@@ -154,7 +156,7 @@ private:
     void pageUpDown(bool down, bool keepAnchor);
     void rewrap();
     void updateScrollBar();
-    void restartBlink();
+    void restartBlink(bool repaint = true);
     QRect caretRect() const;
     QRect caretRectAt(qsizetype position) const;
     // The viewport's y of a row's top, and the row under a viewport y.

@@ -330,7 +330,7 @@ void TextBox::dropEvent(QDropEvent* e) {
         step.takesTyping = !text.isEmpty() && !text.endsWith(u'\n');
         undo_.push_back(std::move(step));
         redo_.clear();
-        setSelection(target + text.size(), target + text.size());
+        setSelection(target + text.size(), target + text.size(), true, true);
         desiredX_ = -1;
         selectionChanged();
     } else {

@@ -239,20 +239,27 @@ TEST(TextBoxMouse, AHeldDragScrollsOnATimer) {
                 QApplication::sendEvent(v, &e);
             };
             const auto state = [&] { return i == 0 ? p.referenceState() : p.boxState(); };
+            const QPoint outside(60, below > 0 ? v->height() + below : below);
+            // The release comes right at the twelfth step, so both stop after as many.
+            bool released = false;
             const QMetaObject::Connection watch = QObject::connect(
                 w->verticalScrollBar(), &QScrollBar::valueChanged, w, [&](int value) {
+                    if (released) return;
                     seen[i].push_back({value, state().caret});
+                    if (seen[i].size() < 12) return;
+                    released = true;
+                    send(QEvent::MouseButtonRelease, outside, Qt::LeftButton, Qt::NoButton);
                 });
-            const QPoint outside(60, below > 0 ? v->height() + below : below);
             send(QEvent::MouseButtonPress, {60, Row(1)}, Qt::LeftButton, Qt::LeftButton);
             QCursor::setPos(v->mapToGlobal(outside));
             send(QEvent::MouseMove, outside, Qt::NoButton, Qt::LeftButton);
             QElapsedTimer t;
             t.start();
-            while (t.elapsed() < 3000 && seen[i].size() < 12)
+            while (t.elapsed() < 5000 && !released)
                 QApplication::processEvents(QEventLoop::AllEvents, 5);
             QObject::disconnect(watch);
-            send(QEvent::MouseButtonRelease, outside, Qt::LeftButton, Qt::NoButton);
+            if (!released) send(QEvent::MouseButtonRelease, outside, Qt::LeftButton, Qt::NoButton);
+            QApplication::processEvents();
             after[i] = state();
             ++i;
         }

@@ -12,7 +12,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
-#include <QStyleHints>
 
 #include "platform/core/TextWords.h"
 #include "platform/widgets/TextBox.h"

@@ -282,6 +282,10 @@ TEST(TextBoxX11, ASelectionDraggedWithinTheBoxMoves) {
         EXPECT_EQ(p.boxState(), p.referenceState()) << m.name;
         p.both([](QWidget* w) { QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier); });
         EXPECT_EQ(p.boxState(), p.referenceState()) << m.name << ", undone";
+        p.both([](QWidget* w) {
+            QTest::keyClick(w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        });
+        EXPECT_EQ(p.boxState(), p.referenceState()) << m.name << ", redone";
     }
 }
 

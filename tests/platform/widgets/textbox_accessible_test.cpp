@@ -38,7 +38,17 @@ QString Answer(QAccessibleTextInterface* t, int kind, int offset,
     return QStringLiteral("%1..%2 \"%3\"").arg(start).arg(end).arg(text);
 }
 
+// The plain text edit warns of every offset out of the text it is asked about; the box
+// answers those quietly. The warnings are left out of the test's output.
+QtMessageHandler gMessages = nullptr;
+
+void QuietAboutOffsets(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtWarningMsg && text.startsWith(QStringLiteral("QTextCursor::setPosition"))) return;
+    if (gMessages) gMessages(type, context, text);
+}
+
 TEST(TextBoxAccessible, ReadsByRowAndWordAsThePlainTextEdit) {
+    gMessages = qInstallMessageHandler(QuietAboutOffsets);
     const QString texts[] = {
         Numbers(120),  // one paragraph of many rows
         QStringLiteral("5 12, 7 (31) 0-22 36\n\n4 19. Next 8 11!  3 27 14 9 33 25 6 17 2 30 1 35 "
@@ -65,6 +75,7 @@ TEST(TextBoxAccessible, ReadsByRowAndWordAsThePlainTextEdit) {
                     EXPECT_EQ(Answer(box, kind, offset, type), Answer(ref, kind, offset, type))
                         << "boundary " << type << ", offset " << offset << ", kind " << kind;
     }
+    qInstallMessageHandler(gMessages);
     // A row is what one line shows, not the whole list.
     p.setText(Numbers(1000), 0);
     int start = 0, end = 0;

@@ -255,17 +255,17 @@ TEST_F(MainWindowState, ADirectoryWhereTheSideFileGoesFailsTheCloseAndKeepsTheWi
     auto form = NewWindow();
     form->FormCreate();  // the side file is a directory: nothing to load
     form->Numbers_Memo->SetText("5");
-    const QString expected = "Cannot create file \"" + dir.Path("System/Numbers_Memo.txt") + "\". ";
+    const QString expected =
+        "Не удалось записать файл \"" + dir.Path("System/Numbers_Memo.txt") + "\". ";
     try {
         form->FormClose();
         FAIL() << "no error";
     } catch (const platform::FileCreateError& e) {
         EXPECT_TRUE(e.message().startsWith(expected)) << qPrintable(e.message());
     }
-    // The section is rebuilt up to the failing step; the other section and the directory
-    // stay as they were, and no file is left half written.
-    EXPECT_EQ(dir.Read("settings.dat"),
-              QByteArray("[Other]\nk=1\n[mainForm]\nNumbers_Memo.File=Numbers_Memo\n"));
+    // settings.dat, the other section and the directory stay as they were, and no file is
+    // left half written.
+    EXPECT_EQ(dir.Read("settings.dat"), "[Other]\nk=1\n" + kDesignSettings);
     EXPECT_TRUE(QFileInfo(dir.Path("System/Numbers_Memo.txt")).isDir());
     EXPECT_EQ(dir.Entries(), QStringList({"System", "System/Numbers_Memo.txt", "settings.dat"}));
 
@@ -293,13 +293,15 @@ TEST_F(MainWindowState, AFailedWriteLeavesThePreviousFilesIntact) {
     form->Numbers_Memo->SetText("7 8 9");
     form->DotsPerPage_SE->SetValue(300);
     {
-        // The disk fills up at the first write: the settings file keeps its old contents.
+        // The disk fills up at the first write (the side file's): the settings file keeps
+        // its old contents.
         platform::ScopedWriteFault full([](const QString&) { return true; });
         try {
             form->FormClose();
             FAIL() << "no error";
-        } catch (const formstate::IniWriteError& e) {
-            EXPECT_EQ(e.message(), "Unable to write to " + dir.Settings());
+        } catch (const platform::FileCreateError& e) {
+            EXPECT_EQ(e.message(), "Не удалось записать файл \"" +
+                                       dir.Path("System/Numbers_Memo.txt") + "\". Диск заполнен");
         }
     }
     EXPECT_EQ(dir.Read("settings.dat"), kDesignSettings);

@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <mutex>
 #include <set>
 
@@ -95,23 +94,19 @@ platform::FileStamp WriteStoreFile(const QString& path, const QByteArray& bytes)
 
 QStringList FinishInterruptedWrites(const QString& settingsDir) {
     QStringList finished;
-    // What a kill between the making of a temporary file and its rename left behind.
-    const QRegularExpression temporary(QStringLiteral("^\\..+\\.[0-9a-f]{8}\\.tmp$"));
-    const QRegularExpression storeTemporary(
-        QStringLiteral("^\\.(settings\\.dat|.+\\.txt)\\.[0-9a-f]{8}\\.tmp$"));
     for (const QString& sub : {QString(), kMemoFolder, kListFolder}) {
         const QString folder = FolderKey(settingsDir + sub);
-        for (const QString& name :
-             QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
-            if (storeTemporary.match(name).hasMatch())
-                platform::RemoveFileDurably(folder + u'/' + name);
+        // What a kill between the making of a temporary file and its rename left behind.
+        for (const QString& name : QDir(folder).entryList(QDir::Files))
+            platform::RemoveLeftoverTemporaries(folder + u'/' + name);
         const QDir journals(JournalFolderFor(folder));
         if (!journals.exists()) continue;
-        for (const QString& name : journals.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-            if (temporary.match(name).hasMatch()) {
-                platform::RemoveFileDurably(journals.filePath(name));
-                continue;
-            }
+        for (const QString& name : journals.entryList(QDir::Files | QDir::Hidden)) {
+            // ".<journal>.<8 hex digits>.tmp": a journal's own replacement, killed.
+            if (!name.startsWith(u'.') || !name.endsWith(QStringLiteral(".tmp"))) continue;
+            platform::RemoveLeftoverTemporaries(journals.filePath(name.mid(1, name.size() - 14)));
+        }
+        for (const QString& name : journals.entryList(QDir::Files)) {
             const QString target = folder + u'/' + name;
             const platform::WriteResult r =
                 platform::FinishInPlaceWrite(target, journals.filePath(name));

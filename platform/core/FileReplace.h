@@ -42,8 +42,13 @@ WriteResult WriteInPlace(const QString& path, const QByteArray& bytes, const QSt
 
 // Finishes a write in place that a kill or a crash interrupted: when `journal` exists, the
 // file `path` gets its bytes (in place, or by ReplaceFile when the file is gone) and the
-// journal is removed. Nothing to do gives ok.
+// journal is removed, with any temporary file of the journal's a kill left. Nothing to do
+// gives ok.
 WriteResult FinishInPlaceWrite(const QString& path, const QString& journal);
+
+// Removes the temporary files that ReplaceFile of `path` left when it was killed before
+// its rename (only while nobody else may be writing the file: after the folder's lock).
+void RemoveLeftoverTemporaries(const QString& path);
 
 // Test seam: while an object lives, every write for a path on which `failsFor` answers true
 // gives up as a full disk would: ReplaceFile after its temporary file is written, before the

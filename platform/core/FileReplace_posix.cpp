@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -223,7 +224,22 @@ WriteResult WriteInPlace(const QString& path, const QByteArray& bytes, const QSt
     return InPlace(path, bytes, journal, false);
 }
 
+void RemoveLeftoverTemporaries(const QString& path) {
+    const QFileInfo info(path);
+    const QString prefix = QStringLiteral(".") + info.fileName() + u'.';
+    const QDir folder = info.absoluteDir();
+    for (const QString& name : folder.entryList({prefix + QStringLiteral("*.tmp")},
+                                                QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString middle = name.mid(prefix.size(), name.size() - prefix.size() - 4);
+        bool hex = middle.size() == 8;
+        for (const QChar c : middle)
+            hex = hex && ((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'));
+        if (hex) RemoveFileDurably(folder.filePath(name));
+    }
+}
+
 WriteResult FinishInPlaceWrite(const QString& path, const QString& journal) {
+    RemoveLeftoverTemporaries(journal);
     const FileBytes kept = ReadWholeFile(journal);
     if (!kept.ok) {
         if (kept.error == ENOENT) {

@@ -83,9 +83,7 @@ platform::FileStamp WriteStoreFile(const QString& path, const QByteArray& bytes)
         throw platform::FileCreateError(path, platform::SystemErrorText(replaced.error));
     // The folder takes no new file, the file may be written: in place. The journal is kept
     // where new files can be made; without it only appends are possible.
-    QString journal = JournalPathFor(path);
-    if (!platform::MakeFolderDurably(QFileInfo(journal).absolutePath())) journal.clear();
-    const platform::WriteResult inPlace = platform::WriteInPlace(path, bytes, journal);
+    const platform::WriteResult inPlace = platform::WriteInPlace(path, bytes, JournalPathFor(path));
     if (!inPlace.ok)
         throw platform::FileCreateError(path, platform::SystemErrorText(inPlace.error));
     if (inPlace.way != platform::WriteResult::Way::Unchanged) WrittenInPlaceIn(folder, path);

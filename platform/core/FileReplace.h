@@ -33,11 +33,13 @@ struct WriteResult {
 WriteResult ReplaceFile(const QString& path, const QByteArray& bytes);
 
 // Writes the existing regular file `path` in place, never truncating it first. When `bytes`
-// begin with the file's bytes, only the rest is appended. Otherwise `bytes` are first put
-// whole into `journal` (by ReplaceFile; its folder must exist), then written over the file
-// from the first byte that differs, and the file is cut to their length last; the journal
-// is removed once the file holds them. With an empty `journal` only appends are made
-// (kNoNewFiles otherwise). A failure gives the file its old bytes back.
+// begin with the file's bytes, only the rest is appended. Otherwise (and for an append that
+// runs past the page where the file ends, which a kill could cut) `bytes` are first put
+// whole into `journal` (by ReplaceFile; its folder is made when missing), then written over
+// the file from the first byte that differs, and the file is cut to their length last; the
+// journal (and its folder, when left empty) is removed once the file holds them. With an
+// empty `journal` only appends are made (kNoNewFiles otherwise). A failure gives the file
+// its old bytes back.
 WriteResult WriteInPlace(const QString& path, const QByteArray& bytes, const QString& journal);
 
 // Finishes a write in place that a kill or a crash interrupted: when `journal` exists, the

@@ -151,6 +151,12 @@ int RewriteOpenFile(int fd, const QString& path, const QByteArray& old, const QB
     return 0;
 }
 
+// Removes a journal that has served, and its folder when that is left empty.
+void DropJournal(const QString& journal) {
+    RemoveFileDurably(journal);
+    ::rmdir(Native(QFileInfo(journal).absolutePath()).constData());
+}
+
 WriteResult InPlace(const QString& path, const QByteArray& bytes, const QString& journal,
                     bool journalHoldsBytes) {
     Fd fd(::open(Native(path).constData(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
@@ -165,26 +171,32 @@ WriteResult InPlace(const QString& path, const QByteArray& bytes, const QString&
         r.ok = true;
         r.way = WriteResult::Way::Unchanged;
         r.stamp = StampOfFd(fd.fd);
-        if (journalHoldsBytes) RemoveFileDurably(journal);
+        if (journalHoldsBytes) DropJournal(journal);
         return r;
     }
     const bool append = bytes.startsWith(old);
+    // Bytes added within the page where the file ends go in with one copy that a kill cannot
+    // cut (the system copies page by page); they need no journal.
+    const int64_t page = ::sysconf(_SC_PAGESIZE) > 0 ? ::sysconf(_SC_PAGESIZE) : 4096;
+    const bool onePage = append && old.size() % page + (bytes.size() - old.size()) <= page;
     bool journalled = journalHoldsBytes;
-    if (!journalled && !journal.isEmpty()) {
-        const WriteResult kept = ReplaceFile(journal, bytes);
+    if (!journalled && !journal.isEmpty() && !onePage) {
+        const WriteResult kept = MakeFolderDurably(QFileInfo(journal).absolutePath())
+                                     ? ReplaceFile(journal, bytes)
+                                     : Failed(kNoNewFiles);
         if (!kept.ok && !append) return Failed(kept.error);
         journalled = kept.ok;
     }
     if (!append && !journalled) return Failed(kNoNewFiles, true);
     if (const int error = RewriteOpenFile(fd.fd, path, old, bytes)) {
-        if (journalled) RemoveFileDurably(journal);
+        if (journalled) DropJournal(journal);
         return Failed(error);
     }
     r.ok = true;
     r.way = append ? WriteResult::Way::Appended : WriteResult::Way::Rewritten;
     r.stamp = StampOfFd(fd.fd);
     fd.Close();
-    if (journalled) RemoveFileDurably(journal);
+    if (journalled) DropJournal(journal);
     return r;
 }
 
@@ -252,7 +264,7 @@ WriteResult FinishInPlaceWrite(const QString& path, const QString& journal) {
     }
     if (!QFileInfo::exists(path)) {
         const WriteResult r = ReplaceFile(path, kept.bytes);
-        if (r.ok) RemoveFileDurably(journal);
+        if (r.ok) DropJournal(journal);
         return r;
     }
     return InPlace(path, kept.bytes, journal, true);

@@ -31,13 +31,15 @@ import save_scenarios  # noqa: E402
 import scenarios  # noqa: E402
 import signals_scenarios  # noqa: E402
 import statswin_scenarios  # noqa: E402
+import store_scenarios  # noqa: E402
 
 SCENARIOS = {**scenarios.SCENARIOS,
              **desktop_scenarios.SCENARIOS,
              **memobench_scenarios.SCENARIOS,
              **signals_scenarios.SCENARIOS,
              **statswin_scenarios.SCENARIOS,
-             **save_scenarios.SCENARIOS}
+             **save_scenarios.SCENARIOS,
+             **store_scenarios.SCENARIOS}
 
 
 class Watchdog(Exception):

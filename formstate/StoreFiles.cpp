@@ -48,7 +48,11 @@ void WrittenInPlaceIn(const QString& folder, const QString& path) {
     {
         InPlaceFolders& f = Folders();
         std::lock_guard<std::mutex> lock(f.mutex);
-        if (f.expected.count(folder) || !f.told.insert(folder).second) return;
+        if (f.expected.count(folder)) return;
+        // Once for the change, however many of the store's folders it touches.
+        const bool toldAlready = !f.told.empty();
+        f.told.insert(folder);
+        if (toldAlready) return;
     }
     PostSaveNotice(QStringLiteral("Папка \"%1\" больше не принимает новые файлы. Номера "
                                   "по-прежнему сохраняются: файл \"%2\" записывается на месте.")

@@ -18,8 +18,9 @@ every key typed more than two seconds (and a little slack) before the kill is on
 longest stretch of typing lost is measured.
 
 `save_read_only`: the program run as an ordinary user keeps its files in its data folder;
-that folder made read-only mid-session brings one error box over several Enters; once it
-may be written again, the next Enter saves.
+that folder made read-only mid-session, its files still writable, is said once and the
+list is saved in place; the files made read-only too bring one error box over several
+Enters; once they may be written again, the next Enter saves.
 """
 import glob
 import os
@@ -31,7 +32,8 @@ import threading
 import time
 
 from harness import packaged
-from scenarios import (SIDE_FILE, check_saved, click_into_numbers, enter_number, settings_text)
+from scenarios import (SIDE_FILE, check_saved, click_into_numbers, enter_number, settings_text,
+                       wait_for)
 
 ROUNDS = 20
 # An Enter at least this long before the kill must be on disk.
@@ -323,11 +325,28 @@ def save_read_only(ctx):
 
     folders = [prog.workdir, prog.path("System")]
     files = [prog.path("settings.dat"), side]
-    for name in files:
-        os.chmod(name, 0o444)
+    inode = os.stat(side).st_ino
     for name in folders:
         os.chmod(name, 0o555)
-    ctx.log("the data folder, System/ and the files made read-only")
+    ctx.log("the data folder and System/ made read-only, the files still writable")
+    boxes = enter_number(ctx, prog, "9", boxes=1)
+    ctx.check(len(boxes) == 1, "the first Enter after that says once that the folder takes "
+              f"no new files (screenshot {os.path.basename(boxes[0].screenshot)})")
+    wait_for(ctx, lambda: read_or_none(prog, *SIDE_FILE) == "5 9 ", 5.0,
+             "and the list is saved all the same, in place")
+    ctx.check(os.stat(side).st_ino == inode, "the side file kept its inode (written in place)")
+    click_into_numbers(ctx, prog)
+    ctx.input.key("ctrl+End")
+    enter_number(ctx, prog, "4")
+    prog.expect_boxes(0, quiet=1.5)
+    wait_for(ctx, lambda: read_or_none(prog, *SIDE_FILE) == "5 9 4 ", 5.0,
+             "the next Enter saves in place without another box")
+
+    for name in files:
+        os.chmod(name, 0o444)
+    ctx.log("the files made read-only too")
+    click_into_numbers(ctx, prog)
+    ctx.input.key("ctrl+End")
     boxes = enter_number(ctx, prog, "12", boxes=1)
     ctx.check(len(boxes) == 1, "the first Enter after that brings one error box "
               f"(screenshot {os.path.basename(boxes[0].screenshot)})")
@@ -337,7 +356,8 @@ def save_read_only(ctx):
         enter_number(ctx, prog, number)
         prog.expect_boxes(0, quiet=1.5)
     ctx.check(True, "two more Enters bring no further box")
-    ctx.check(prog.read(*SIDE_FILE) == "5 ", "the read-only side file still holds the first list")
+    ctx.check(prog.read(*SIDE_FILE) == "5 9 4 ",
+              "the read-only side file still holds the list saved before")
 
     for name in folders:
         os.chmod(name, 0o755)
@@ -347,13 +367,13 @@ def save_read_only(ctx):
     ctx.input.key("ctrl+End")
     enter_number(ctx, prog, "1")
     deadline = time.monotonic() + 5
-    while read_or_none(prog, *SIDE_FILE) != "5 12 7 30 1 " and time.monotonic() < deadline:
+    while read_or_none(prog, *SIDE_FILE) != "5 9 4 12 7 30 1 " and time.monotonic() < deadline:
         time.sleep(0.05)
-    ctx.check(prog.read(*SIDE_FILE) == "5 12 7 30 1 ",
+    ctx.check(prog.read(*SIDE_FILE) == "5 9 4 12 7 30 1 ",
               "once the folder may be written, the next Enter saves the whole list")
     prog.expect_boxes(0, quiet=1.0)
     prog.close()
-    check_saved(ctx, prog, "5 12 7 30 1 ")
+    check_saved(ctx, prog, "5 9 4 12 7 30 1 ")
 
 
 SCENARIOS = {

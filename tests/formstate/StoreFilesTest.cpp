@@ -137,8 +137,8 @@ TEST(StoreFiles, AFolderThatTakesNoNewFilesIsWrittenInPlace) {
         if (preparedAtStart) {
             EXPECT_EQ(notices, QStringList());
         } else {
-            // Both folders changed to writing in place; each is told once.
-            ASSERT_EQ(notices.size(), 2) << qPrintable(notices.join('\n'));
+            // Both folders changed to writing in place: told once.
+            ASSERT_EQ(notices.size(), 1) << qPrintable(notices.join('\n'));
             EXPECT_TRUE(notices[0].startsWith(QStringLiteral("Папка \"")));
             EXPECT_TRUE(notices[0].contains(QStringLiteral("больше не принимает новые файлы")));
         }

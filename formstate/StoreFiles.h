@@ -5,9 +5,8 @@
 // anything else is kept whole in the user's data folder (journal/) until it is whole in
 // the file, and a write that a kill interrupted is finished at the next start.
 // A folder found taking no new files at start-up is written in place without a word; one
-// that stops taking new files later is told once (one save notice for all the store's folders
-// that stop together), until a replacement in it
-// succeeds again.
+// that stops taking new files later is told once (one save notice for all the store's
+// folders that stop together), until a replacement in it succeeds again.
 #pragma once
 
 #include <QByteArray>

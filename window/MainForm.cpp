@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -15,7 +16,10 @@
 #include <QStyle>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 
+#include "chart/ChartStyle.h"
 #include "chart/ChartWidget.h"
 #include "chart/Series.h"
 #include "formstate/AutoSaver.h"
@@ -29,6 +33,7 @@
 #include "platform/widgets/Memo.h"
 #include "platform/widgets/SpinEdit.h"
 #include "platform/widgets/Ui.h"
+#include "roulette/NumberList.h"
 #include "roulette/Statistics.h"
 #include "roulette/Wheel.h"
 #include "window/ChartDesign.h"
@@ -49,6 +54,11 @@ const QString kAutoSaveFailed = QStringLiteral("Номера не сохране
 // Heights and distances of the settings group at 96 dpi.
 constexpr int kGroupHeight = 105;
 constexpr int kRightStrip = 200;
+// The smallest number box and chart the window may be made (MinimumClientSize).
+constexpr int kMinMemoWidth = 240;
+constexpr int kMinChartHeight = 220;
+// Pixels kept clear between the statistics window's frame and the settings group.
+constexpr int kStatsGap = 8;
 
 }  // namespace
 
@@ -75,6 +85,7 @@ TmainForm::TmainForm(QWidget* parent) : QWidget(parent) {
         return list;
     });
     ApplyChartDesign();
+    setMinimumSize(MinimumClientSize());
     resize(kDesignWidth, kDesignHeight);
     LayoutControls();
     // The number box takes its width now, while it is empty: the list restored into it is
@@ -146,6 +157,11 @@ void TmainForm::CreateComponents() {
                        "F2 — окно статистики."));
     auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
     connect(f2, &QShortcut::activated, this, [this] { ToggleStatistics(); });
+    // Esc here closes it too, as it does in the statistics window itself.
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(esc, &QShortcut::activated, this, [this] {
+        if (stats_ && stats_->isVisible()) stats_->close();
+    });
     Chart1->OnPointToolTip = [this](const chart::TChartSeries& series, int index) {
         return &series == Series1 ? SquareToolTip(index) : QString();
     };
@@ -193,6 +209,17 @@ void TmainForm::LayoutControls() {
 void TmainForm::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     LayoutControls();
+}
+
+QSize TmainForm::MinimumClientSize() const {
+    // The chart's title whole between the chart's margins (2 % of the width on each side and
+    // the bevel), a little to spare; the number box at least kMinMemoWidth wide beside the
+    // right-hand strip.
+    const QFontMetrics title(chart::TChartStyle::DefaultTitleFont());
+    const int titleWidth = title.horizontalAdvance(diagram::Title()) + 2 + 16;
+    const int width = std::max(static_cast<int>(std::ceil(titleWidth / 0.96)),
+                               5 + kMinMemoWidth + 2 + kRightStrip);
+    return QSize(width, kGroupHeight + kMinChartHeight);
 }
 
 chart::TChartAxis& TmainForm::BottomAxis() {
@@ -356,16 +383,22 @@ bool TmainForm::BuildDiagram(bool silent, bool letMessagesRun, QString* listToWr
         if (!silent) platform::ShowMessage(kNoList);
         return false;
     }
+    // A huge entry is cut in the message: shaping megabytes of text would freeze the box.
     if (r.outcome.stop == roulette::Stop::NotANumber)
-        platform::ShowMessage(kBadNumber + r.outcome.rejected);
+        platform::ShowMessage(kBadNumber + roulette::EntryForMessage(r.outcome.rejected));
     else if (r.outcome.stop == roulette::Stop::OutOfRange)
         platform::ShowMessage(kOutOfRange);
 
     AddZeroLine(letMessagesRun);
-    if (listToWrite)
+    if (listToWrite) {
         *listToWrite = r.text;
-    else
-        Numbers_Memo->SetText(r.text);
+    } else {
+        // The list ends with its separator, as the Enter cycle leaves it: a number typed at
+        // its end after any redraw (the start-up's, the button's, the page size's) is an
+        // entry of its own and never joins the last stored one.
+        const bool ends = r.text.isEmpty() || r.text.back() == u' ';
+        Numbers_Memo->SetText(ends ? r.text : r.text + u' ');
+    }
     if (letMessagesRun) QCoreApplication::processEvents();
     return true;
 }
@@ -464,11 +497,14 @@ TStatsForm* TmainForm::StatisticsForm() const {
 void TmainForm::PlaceStatistics() {
     // Below, beside or above this window where it fits whole, else where most of it shows
     // without covering the settings group (the number box, the button, the page size),
-    // smaller and scrolling. Its frame is taken to be as thick as this window's.
+    // smaller and scrolling. Its frame is taken to be as thick as this window's; a window
+    // manager draws this window's thinner when it is maximised, so a few pixels above the
+    // settings group are kept clear too, for a frame thicker than taken.
     const QRect screen = this->screen()->availableGeometry();
     const QRect frame = frameGeometry();
     const QSize decoration = frame.size() - size();
-    const QRect keep(GroupBox1->mapToGlobal(QPoint(0, 0)), GroupBox1->size());
+    const QRect keep = QRect(GroupBox1->mapToGlobal(QPoint(0, 0)), GroupBox1->size())
+                           .adjusted(0, -kStatsGap, 0, 0);
     QSize want = stats_->PreferredSize() + decoration;
     QRect place = statsplacement::Place(screen, frame, keep, want);
     // Cut short in one direction, it scrolls that way: its scroll bar takes room across.

@@ -79,7 +79,8 @@ public:
     static constexpr int kTypingSaveMaxWaitMs = 2000;
 
     // Rebuilds the walk from the number list; `silent` withholds only the empty-list message.
-    // Lets pending messages run, so the chart shows the new walk when it returns.
+    // The list written back ends with a space when it is not empty, ready for the next
+    // number. Lets pending messages run, so the chart shows the new walk when it returns.
     void DrawDiagram(bool silent);
     // Adds one more zero line from X = 0 to the bottom axis' maximum, then lets pending
     // messages run.
@@ -101,6 +102,10 @@ public:
     // The tooltip of square `index` of Series1: its spin, number, sides and the balance
     // after it, from the record of the last redraw; empty when there is no such spin.
     QString SquareToolTip(int index) const;
+
+    // The smallest client area the window may be given: the chart's title whole, the number
+    // box, the button and the page size usable.
+    QSize MinimumClientSize() const;
 
     const std::vector<Component>& Components() const { return components_; }
     chart::TChartAxis& BottomAxis();
@@ -131,7 +136,8 @@ protected:
 private:
     // DrawDiagram; with `letMessagesRun` false the repaint waits for the caller's next
     // message processing (the Enter cycle, which moves the view at once and paints then),
-    // and with `listToWrite` the normalised list goes there instead of into the box.
+    // and with `listToWrite` the normalised list goes there, without the space after it,
+    // instead of into the box.
     // False when the list had no entries (nothing to write back).
     bool BuildDiagram(bool silent, bool letMessagesRun, QString* listToWrite);
     void AddZeroLine(bool letMessagesRun);

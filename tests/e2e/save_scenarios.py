@@ -145,9 +145,8 @@ def kill_rounds(ctx, prog, rng, rounds, *, replace_share=0.0, journal_root=None,
                     ctx.input.type(number, delay_ms=30)
                     after = numbers[:-1] + [number]
                 else:
-                    # The first number of a round gets a separator of its own: the restored
-                    # list may end without one.
-                    ctx.input.type((" " if not enter_times else "") + number, delay_ms=30)
+                    # The start's draw left the restored list's trailing space in place.
+                    ctx.input.type(number, delay_ms=30)
                     after = numbers + [number]
                 ctx.input.key("Return")
                 if killed_at:

@@ -32,8 +32,8 @@ def signals_save(ctx):
     for number, signum in (("5", signal.SIGTERM), ("12", signal.SIGINT), ("7", signal.SIGHUP)):
         prog.start()
         click_into_numbers(ctx, prog)
-        # The restored list ends without a space; the new number gets one before it.
-        enter_and_signal(ctx, prog, (" " if typed else "") + number, signum)
+        # The restored list ends with its space: the new number goes right after it.
+        enter_and_signal(ctx, prog, number, signum)
         typed.append(number)
         code = prog.wait_exit(15.0)
         ctx.check(code == 0, f"{signal.Signals(signum).name}: the program ended by itself "
@@ -44,7 +44,7 @@ def signals_save(ctx):
     # holds and ends by itself.
     prog.start()
     click_into_numbers(ctx, prog)
-    ctx.input.type(" 99")
+    ctx.input.type("99")
     ctx.input.key("Return")
     wait_for(ctx, lambda: prog.open_boxes(), 10.0, "the out-of-range number brought a box")
     os.kill(prog.proc.pid, signal.SIGTERM)

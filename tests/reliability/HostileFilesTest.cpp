@@ -223,7 +223,9 @@ TEST_P(HostileFiles, TheWindowOpensAndNoNumbersAreLost) {
         GTEST_SKIP() << "cannot make a file unreadable here (root without setfsuid)";
 
     s.Start();
-    const QString expectedMemo = QString::fromUtf8(memo);
+    // The start-up's draw ends a list it leaves non-empty with a space.
+    const QString expectedMemo =
+        QString::fromUtf8(memo.isEmpty() || memo.endsWith(' ') ? memo : memo + ' ');
     EXPECT_TRUE(s.Memo() == expectedMemo) << "the number box holds " << s.Memo().size()
                                           << " characters: " << s.Memo().left(60).toStdString();
     EXPECT_EQ(s.Form().DotsPerPage_SE->Value(), row.pageSize);
@@ -259,9 +261,11 @@ TEST_P(HostileFiles, TheWindowOpensAndNoNumbersAreLost) {
     if (row.name == std::string("side_file_directory_is_a_file")) {
         EXPECT_TRUE(s.dir.Read("System") == kNumbers);
     }
-    // What the side file held before the run is still on disk.
+    // What the side file held before the run is still on disk (ended with a space when the
+    // start-up's draw wrote it back).
     if (hadNumbers) {
-        EXPECT_TRUE(SystemFiles(s.dir).contains(kNumbers))
+        EXPECT_TRUE(SystemFiles(s.dir).contains(kNumbers) ||
+                    SystemFiles(s.dir).contains(kNumbers + ' '))
             << s.dir.Entries().join(' ').toStdString();
     }
     s.Quit();

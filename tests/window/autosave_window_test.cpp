@@ -121,8 +121,7 @@ TEST_F(AutoSave, TheCloseWaitsForTheSaverAndWritesTheNewestList) {
         Enter();
         list += QString::fromLatin1(n) + u' ';
     }
-    form->DotsPerPage_SE->SetValue(500);  // its redraw takes the trailing space away
-    list.chop(1);
+    form->DotsPerPage_SE->SetValue(500);  // its redraw keeps the trailing space
     EXPECT_TRUE(form->close());
     EXPECT_TRUE(ui.Errors().isEmpty()) << qPrintable(ui.Errors().join('\n'));
     EXPECT_EQ(dir->Read("System/Numbers_Memo.txt"), list.toLatin1());

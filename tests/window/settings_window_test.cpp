@@ -202,12 +202,12 @@ TEST_F(MainWindowState, AFolderHoldingOnlyTheSideFileShowsAndKeepsTheList) {
     {
         auto form = NewWindow();
         form->FormCreate();
-        EXPECT_EQ(form->Numbers_Memo->Text(), "5 12 7 30");
+        EXPECT_EQ(form->Numbers_Memo->Text(), "5 12 7 30 ");  // the draw's separator after it
         EXPECT_EQ(form->Series1->Count(), 4);
         EXPECT_TRUE(ui.Messages().isEmpty()) << qPrintable(ui.events.join(", "));
         form->FormClose();
     }
-    EXPECT_EQ(dir.Read("System/Numbers_Memo.txt"), QByteArray("5 12 7 30"));
+    EXPECT_EQ(dir.Read("System/Numbers_Memo.txt"), QByteArray("5 12 7 30 "));
     EXPECT_EQ(dir.Read("settings.dat"), kDesignSettings);
     EXPECT_EQ(dir.Entries(), QStringList({"System", "System/Numbers_Memo.txt", "settings.dat"}));
 }
@@ -219,7 +219,7 @@ TEST_F(MainWindowState, ADamagedSettingsFileIsToldOnceAndTheListStillComes) {
     dir.Write("System/Numbers_Memo.txt", "5 12 7");
     auto form = NewWindow();
     form->FormCreate();
-    EXPECT_EQ(form->Numbers_Memo->Text(), "5 12 7");
+    EXPECT_EQ(form->Numbers_Memo->Text(), "5 12 7 ");
     EXPECT_EQ(ui.Messages(),
               QStringList({"Не удалось прочитать файл настроек \"" + dir.Settings() +
                            "\". В нём нет настроек окна.\nСписок номеров взят из \"" +
@@ -227,7 +227,7 @@ TEST_F(MainWindowState, ADamagedSettingsFileIsToldOnceAndTheListStillComes) {
     ui.Clear();
     form->FormClose();
     EXPECT_TRUE(ui.events.isEmpty()) << qPrintable(ui.events.join(", "));
-    EXPECT_EQ(dir.Read("System/Numbers_Memo.txt"), QByteArray("5 12 7"));
+    EXPECT_EQ(dir.Read("System/Numbers_Memo.txt"), QByteArray("5 12 7 "));
 }
 
 // The start's draw deletes an entry it rejects: the side file as it stood is kept as a
@@ -280,7 +280,7 @@ TEST_F(MainWindowState, TheNextStartRestoresNumbersPageSizeAndCheckBox) {
     ui.Clear();
     auto form = NewWindow();
     form->FormCreate();
-    EXPECT_EQ(form->Numbers_Memo->Text(), "5 12 7");
+    EXPECT_EQ(form->Numbers_Memo->Text(), "5 12 7 ");  // the start-up's draw ends it
     EXPECT_EQ(form->DotsPerPage_SE->Text(), "100");
     EXPECT_TRUE(form->Debug_CheckBox->isChecked());
     EXPECT_EQ(form->Series1->Count(), 3);
@@ -378,7 +378,7 @@ TEST_F(MainWindowState, AFailedWriteLeavesThePreviousFilesIntact) {
     EXPECT_EQ(dir.Entries(), entries);
 
     form->FormClose();
-    EXPECT_EQ(dir.Read("System/Numbers_Memo.txt"), QByteArray("7 8 9"));
+    EXPECT_EQ(dir.Read("System/Numbers_Memo.txt"), QByteArray("7 8 9 "));  // the page's redraw
     EXPECT_EQ(dir.Read("settings.dat"),
               QByteArray("[mainForm]\nNumbers_Memo.File=Numbers_Memo\nDotsPerPage_SE.Value=300\n"
                          "Debug_CheckBox.Checked=0\n"));

@@ -11,6 +11,7 @@
 #include "formstate/StoreFiles.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/SignalPipe.h"
+#include "platform/core/SystemError.h"
 #include "platform/widgets/Application.h"
 #include "platform/widgets/SingleInstance.h"
 #include "platform/widgets/Ui.h"
@@ -29,7 +30,8 @@ int main(int, char** argv) {
     formstate::DecideSettingsDir();
     const QString folder = formstate::SettingsDir();
     // The user's data folder is made before its first save: the lock is taken on it.
-    platform::MakeFolderDurably(folder);
+    int folderError = 0;
+    const bool folderMade = platform::MakeFolderDurably(folder, &folderError);
     // One window per settings folder: when a window already runs on this folder, it comes
     // to the front and this start ends here, before it restores, shows or writes anything.
     platform::SingleInstance instance(folder);
@@ -74,7 +76,8 @@ int main(int, char** argv) {
         platform::ShowMessage(
             QStringLiteral("Не удалось закрепить папку \"%1\" за этим окном. %2. Если открыть "
                            "на ней второе окно, окна могут затереть номера друг друга.")
-                .arg(QDir::toNativeSeparators(folder), instance.GuardError()));
+                .arg(QDir::toNativeSeparators(folder),
+                     folderMade ? instance.GuardError() : platform::SystemErrorText(folderError)));
     try {
         form.FormCreate();
     } catch (const std::exception& e) {

@@ -4,7 +4,8 @@ the program as an ordinary user (`nobody`), whom file permissions bind.
 `guard_anywhere`: one window per folder without help from the environment: in a prepared
 folder that takes no new files, a second start without XDG_RUNTIME_DIR, while the fallback
 runtime folder /tmp/vexilo-<uid> belongs to somebody else, still finds the running window's
-lock: it ends with code 0, shows no window and changes nothing in the folder.
+lock: it ends with code 0, shows no window and changes nothing in the folder. A start whose
+folder cannot be locked (its data folder cannot be made) says so in a box.
 
 `list_changed_outside`: another program replaces the list under a running window: the next
 Enter keeps that version beside the file (.bak), says so in one box, and saves the
@@ -126,6 +127,18 @@ def guard_anywhere(ctx):
     finally:
         if made_fallback:
             shutil.rmtree(fallback, ignore_errors=True)
+
+    # A folder that cannot be locked (the data folder cannot even be made: a home the user
+    # may not write) is said at the start, not skipped.
+    unguarded = packaged.copied_program(ctx, "unguarded", "home/.local/share/vexilo")
+    os.makedirs(unguarded.home, mode=0o555)
+    os.chmod(unguarded.home, 0o555)
+    unguarded.start(boxes=1)
+    box = unguarded.boxes[-1]
+    ctx.check(True, "a start that cannot lock its folder says so in a box "
+              f"({os.path.basename(box.screenshot)})")
+    os.kill(unguarded.proc.pid, signal.SIGKILL)
+    unguarded.proc.wait(10)
 
 
 def list_changed_outside(ctx):

@@ -31,6 +31,7 @@ import save_scenarios  # noqa: E402
 import scenarios  # noqa: E402
 import signals_scenarios  # noqa: E402
 import statswin_scenarios  # noqa: E402
+import store_scenarios  # noqa: E402
 import table_scenarios  # noqa: E402
 import textbox_scenarios  # noqa: E402
 
@@ -40,6 +41,7 @@ SCENARIOS = {**scenarios.SCENARIOS,
              **signals_scenarios.SCENARIOS,
              **statswin_scenarios.SCENARIOS,
              **save_scenarios.SCENARIOS,
+             **store_scenarios.SCENARIOS,
              **table_scenarios.SCENARIOS,
              **textbox_scenarios.SCENARIOS}
 

@@ -1,6 +1,7 @@
-// The number list as text: the spacing normalisation, the split into entries, the trimming
-// and reading of one entry, and the deletion of a rejected entry. The walk (Walk.h) is the
-// one reader of a list; everything else reads the record it leaves.
+// The number list as text: the normalisation (separators and spacing), the split into
+// entries, the trimming and reading of one entry, the deletion of a rejected entry, and the
+// entry as a message shows it. The walk (Walk.h) is the one reader of a list; everything else
+// reads the record it leaves.
 #pragma once
 
 #include <QString>
@@ -16,6 +17,21 @@ namespace roulette {
 // without overlap: two spaces become one, three two, four two, five three. `merged`, when
 // given, tells whether the text held any pair at all.
 QString MergeSpacePairs(const QString& text, bool* merged = nullptr);
+
+// True for the characters other than the space that separate entries as a space does: the
+// tab and the line breaks (line feed, carriage return, and the line and paragraph separators
+// U+2028 and U+2029). A carriage return followed by a line feed is one separator.
+constexpr bool IsOtherSeparator(char16_t c) {
+    return c == u'\t' || c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029;
+}
+
+// The list as the walk reads it: every other separator (IsOtherSeparator; CR LF once)
+// turned into one space, then pairs of spaces merged as MergeSpacePairs does, then one
+// trailing space dropped. A list with one number a line is so read as those numbers, and
+// written back with spaces. `merged`, when given, tells whether a pair was merged. Both
+// steps are one pass, which starts copying only at the first character it changes: a list
+// without other separators and pairs is not copied for them.
+QString NormaliseList(const QString& list, bool* merged = nullptr);
 
 // `s` without its last character when that character is `c`.
 QString StripTrailingChar(const QString& s, QChar c);
@@ -74,5 +90,11 @@ inline bool ReadNumber(QStringView trimmed, int32_t& value) {
 // start or a character of code 32 or below, followed by the end or such a character. The
 // spaces around it stay. Longer entries that contain it are not touched.
 QString DeleteWholeEntry(const QString& text, QStringView entry);
+
+// A rejected entry as the message about it shows it: entries longer than
+// kMessageEntryLength characters are cut there and end with "…" (a surrogate pair is not
+// split), so that a huge entry (a list of megabytes without a separator) makes a short box.
+constexpr qsizetype kMessageEntryLength = 40;
+QString EntryForMessage(const QString& entry);
 
 }  // namespace roulette

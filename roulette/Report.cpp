@@ -27,7 +27,7 @@ QString StatisticsReport(const Statistics& s, const SectorScan& scan,
     Line(out, QStringLiteral("Спинов"), {QString::number(s.spins)});
     Line(out, QStringLiteral("Хи-квадрат"), {any ? DecimalText(s.chiSquare, 2) : kNone});
     Line(out, QStringLiteral("p хи-квадрат"), {s.pValue ? PValueNumber(*s.pValue) : kNone});
-    if (any && scan.spins > 0)
+    if (any && SectorNamed(scan.spins))
         Line(out, QStringLiteral("Горячий сектор"),
              {NumbersText(ArcNumbers(scan.hottest), QStringLiteral(" ")),
               QString::number(scan.hits), DecimalText(scan.expected, 1)});
@@ -55,10 +55,13 @@ QString StatisticsReport(const Statistics& s, const SectorScan& scan,
         const int count = g < 3 ? s.dozens[g] : s.columns[g - 3];
         Line(out, GroupName(g), {QString::number(count), ShareText(count, s.spins)});
     }
+    // The numbers in one field, separated by spaces as the sector's are.
     Line(out, QStringLiteral("Горячие номера"),
-         {any ? NumbersText(s.hottest, QStringLiteral(", ")) : kNone});
+         {any ? NumbersText(s.hottest, QStringLiteral(" ")) : kNone});
     Line(out, QStringLiteral("Холодные номера"),
-         {any ? NumbersText(s.coldest, QStringLiteral(", ")) : kNone});
+         {any ? NumbersText(s.coldest, QStringLiteral(" ")) : kNone});
+    // The table of the numbers under a header that names its columns.
+    Line(out, QStringLiteral("Номер"), {QStringLiteral("Выпало"), QStringLiteral("Спинов назад")});
     for (int n = kLowest; n <= kHighest; ++n) {
         const NumberStats& ns = s.numbers[n];
         Line(out, QStringLiteral("Номер ") + QString::number(n),

@@ -27,6 +27,15 @@ constexpr int kArcs = (kLongestArc - kShortestArc + 1) * kNumbers;  // 576
 // Fair wheels simulated for a p-value.
 constexpr int kSectorDraws = 10000;
 
+// Whether a hottest sector is named at all: below kMinSpinsForTest spins (Statistics.h) the
+// hottest of 576 arcs is noise, and no arc is shown or reported.
+constexpr bool SectorNamed(int spins) {
+    return spins >= kMinSpinsForTest;
+}
+// A sector whose p-value is below this is a finding ("заметный", "необычен"); one at or above
+// it is what a fair wheel's hottest arc ordinarily looks like.
+constexpr double kSectorFindingP = 0.05;
+
 // Counts of the numbers 1 to 36, indexed by number (entry 0 unused).
 using NumberCounts = std::array<int, kNumbers + 1>;
 

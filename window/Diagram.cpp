@@ -7,9 +7,11 @@ namespace diagram {
 
 Result Build(const QString& list, chart::TChartSeries& series, roulette::SpinRecord& record) {
     Result r;
-    // Pairs of spaces merged, then one trailing space dropped.
+    // Tabs and line breaks as spaces, pairs of spaces merged, then one trailing space
+    // dropped: the walk, the deletion of a rejected entry and the text written back all see
+    // the same separators.
     bool hadPairs = false;
-    QString text = roulette::StripTrailingChar(roulette::MergeSpacePairs(list, &hadPairs), u' ');
+    QString text = roulette::NormaliseList(list, &hadPairs);
     // One repaint request for the whole walk instead of one per point.
     series.BeginUpdate();
     int added = 0;

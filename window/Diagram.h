@@ -1,6 +1,7 @@
 // The diagram routine's own work, between reading the number list and writing it back:
-// normalise the spacing, walk the entries into the point series, and cut out the entry that
-// stopped the walk. No widget is touched, so this runs (and is measured) without a window.
+// normalise the separators and the spacing, walk the entries into the point series, and cut
+// out the entry that stopped the walk. No widget is touched, so this runs (and is measured)
+// without a window.
 #pragma once
 
 #include <QString>

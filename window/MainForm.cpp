@@ -3,7 +3,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -14,17 +16,24 @@
 #include <QStyle>
 #include <QTextEdit>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 
+#include "chart/ChartStyle.h"
 #include "chart/ChartWidget.h"
 #include "chart/Series.h"
 #include "formstate/AutoSaver.h"
 #include "formstate/FormSettings.h"
 #include "formstate/QtAdapters.h"
+#include "formstate/SaveNotices.h"
+#include "formstate/SideFileGuard.h"
+#include "platform/core/TextFile.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/GroupBox.h"
 #include "platform/widgets/Memo.h"
 #include "platform/widgets/SpinEdit.h"
 #include "platform/widgets/Ui.h"
+#include "roulette/NumberList.h"
 #include "roulette/Statistics.h"
 #include "roulette/Wheel.h"
 #include "window/ChartDesign.h"
@@ -45,6 +54,11 @@ const QString kAutoSaveFailed = QStringLiteral("Номера не сохране
 // Heights and distances of the settings group at 96 dpi.
 constexpr int kGroupHeight = 105;
 constexpr int kRightStrip = 200;
+// The smallest number box and chart the window may be made (MinimumClientSize).
+constexpr int kMinMemoWidth = 240;
+constexpr int kMinChartHeight = 220;
+// Pixels kept clear between the statistics window's frame and the settings group.
+constexpr int kStatsGap = 8;
 
 }  // namespace
 
@@ -71,6 +85,7 @@ TmainForm::TmainForm(QWidget* parent) : QWidget(parent) {
         return list;
     });
     ApplyChartDesign();
+    setMinimumSize(MinimumClientSize());
     resize(kDesignWidth, kDesignHeight);
     LayoutControls();
     // The number box takes its width now, while it is empty: the list restored into it is
@@ -80,6 +95,7 @@ TmainForm::TmainForm(QWidget* parent) : QWidget(parent) {
 
 TmainForm::~TmainForm() {
     saver_.reset();  // waits for the save being written
+    retiredSaver_.reset();
     if (mainForm == this) mainForm = nullptr;
 }
 
@@ -141,19 +157,32 @@ void TmainForm::CreateComponents() {
                        "F2 — окно статистики."));
     auto* f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
     connect(f2, &QShortcut::activated, this, [this] { ToggleStatistics(); });
+    // Esc here closes it too, as it does in the statistics window itself.
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(esc, &QShortcut::activated, this, [this] {
+        if (stats_ && stats_->isVisible()) stats_->close();
+    });
     Chart1->OnPointToolTip = [this](const chart::TChartSeries& series, int index) {
         return &series == Series1 ? SquareToolTip(index) : QString();
     };
     // The squares' tooltips show also while the statistics window is the active one.
     setAttribute(Qt::WA_AlwaysShowToolTips);
 
-    // Typing in the number box is saved once the keys pause (only while saving is on).
+    // Typing in the number box is saved once the keys pause, and while they do not pause
+    // at the latest kTypingSaveMaxWaitMs after the first key not saved yet (only while saving
+    // is on).
     typingSave_ = new QTimer(this);
     typingSave_->setSingleShot(true);
     typingSave_->setInterval(kTypingSaveDelayMs);
     connect(typingSave_, &QTimer::timeout, this, [this] { RequestAutoSave(); });
+    typingMaxWait_ = new QTimer(this);
+    typingMaxWait_->setSingleShot(true);
+    typingMaxWait_->setInterval(kTypingSaveMaxWaitMs);
+    connect(typingMaxWait_, &QTimer::timeout, this, [this] { RequestAutoSave(); });
     connect(Numbers_Memo, &platform::TMemo::textChanged, this, [this] {
-        if (saver_) typingSave_->start();
+        if (!saver_) return;
+        typingSave_->start();
+        if (!typingMaxWait_->isActive()) typingMaxWait_->start();
     });
 }
 
@@ -182,6 +211,17 @@ void TmainForm::resizeEvent(QResizeEvent* event) {
     LayoutControls();
 }
 
+QSize TmainForm::MinimumClientSize() const {
+    // The chart's title whole between the chart's margins (2 % of the width on each side and
+    // the bevel), a little to spare; the number box at least kMinMemoWidth wide beside the
+    // right-hand strip.
+    const QFontMetrics title(chart::TChartStyle::DefaultTitleFont());
+    const int titleWidth = title.horizontalAdvance(diagram::Title()) + 2 + 16;
+    const int width = std::max(static_cast<int>(std::ceil(titleWidth / 0.96)),
+                               5 + kMinMemoWidth + 2 + kRightStrip);
+    return QSize(width, kGroupHeight + kMinChartHeight);
+}
+
 chart::TChartAxis& TmainForm::BottomAxis() {
     return Chart1->Chart().BottomAxis();
 }
@@ -189,14 +229,40 @@ chart::TChartAxis& TmainForm::BottomAxis() {
 void TmainForm::FormCreate() {
     mainForm->setWindowTitle(kCaption);
     QCoreApplication::processEvents();
-    // Restore only from a settings file; a directory of that name counts as none.
+    // Restore from the settings file; without a usable one (none, a directory of that name,
+    // or a damaged one, which is told) the number list comes from its side file alone.
     const QString settings = formstate::SettingsFilePath();
-    if (QFileInfo(settings).isFile()) formstate::LoadFormSettings(settings);
+    const formstate::RestoreReport restored = formstate::RestoreFormSettings(settings);
+    if (restored.settingsDamaged) {
+        QString text = QStringLiteral("Не удалось прочитать файл настроек \"%1\". %2.")
+                           .arg(QDir::toNativeSeparators(settings), restored.reason);
+        if (!restored.sideFilesRead.isEmpty())
+            text += QStringLiteral("\nСписок номеров взят из \"%1\".")
+                        .arg(QDir::toNativeSeparators(restored.sideFilesRead.constFirst()));
+        platform::ShowMessage(text);
+    }
     Series1->Clear();
     BottomAxis().SetMaximum(DotsPerPage_SE->Value());
     AddZeroLine();
     DrawDiagram(true);
     ScrollMemoToEnd(Numbers_Memo);
+    KeepBackupIfTheStartChangedTheList();
+}
+
+void TmainForm::KeepBackupIfTheStartChangedTheList() {
+    // The file the save will replace: the side file of the box's own name.
+    const QString path = formstate::MemoSideFilePath(Numbers_Memo->objectName());
+    if (!formstate::SideFileSeen(path)) return;  // not read: it gets its backup anyway
+    platform::DecodedText onDisk;
+    try {
+        onDisk = platform::ReadTextFile(path);
+    } catch (const platform::FileOpenError&) {
+        formstate::KeepBackupBeforeReplacing(path);
+        return;
+    }
+    // Separators may change (the draw writes the list back in its own form); entries may not.
+    if (onDisk.text.simplified() != Numbers_Memo->Text().simplified())
+        formstate::KeepBackupBeforeReplacing(path);
 }
 
 void TmainForm::FormClose() {
@@ -206,22 +272,57 @@ void TmainForm::FormClose() {
     formstate::SaveFormSettings(formstate::SettingsFilePath());
 }
 
+bool TmainForm::CloseOnSignal() {
+    closingOnSignal_ = true;
+    const bool closed = close();
+    closingOnSignal_ = false;
+    return closed;
+}
+
 void TmainForm::SetAutoSave(bool on) {
     if (!on) {
         typingSave_->stop();
+        typingMaxWait_->stop();
+        if (saver_ && saver_->Delivering()) {
+            // Switched off from inside the saver's own box (a signal's close while it is
+            // open): the saver goes once its call has returned.
+            retiredSaver_ = std::move(saver_);
+            QTimer::singleShot(0, this, [this] { DropRetiredSaver(); });
+        }
         saver_.reset();
         return;
     }
     if (saver_) return;
-    saver_ = std::make_unique<formstate::AutoSaver>([](const QString& message) {
-        platform::CurrentUi().ShowErrorBox(platform::ErrorBoxText(kAutoSaveFailed + message));
-    });
+    saver_ = std::make_unique<formstate::AutoSaver>(
+        [](const QString& message) {
+            platform::CurrentUi().ShowErrorBox(platform::ErrorBoxText(kAutoSaveFailed + message));
+        },
+        [](const QString& notice) { platform::ShowMessage(notice); });
+}
+
+void TmainForm::DropRetiredSaver() {
+    if (!retiredSaver_) return;
+    if (retiredSaver_->Delivering()) {
+        QTimer::singleShot(0, this, [this] { DropRetiredSaver(); });
+        return;
+    }
+    retiredSaver_.reset();
 }
 
 void TmainForm::RequestAutoSave() {
-    if (!saver_) return;
+    if (!saver_ || inEnterCycle_) return;
     typingSave_->stop();  // this save holds what was typed
+    typingMaxWait_->stop();
     saver_->Save(formstate::SettingsFilePath(), formstate::FormsSnapshot::TakeRegistered());
+}
+
+void TmainForm::TellSaveNotices() {
+    for (const QString& notice : formstate::TakeSaveNotices()) {
+        if (closingOnSignal_)
+            qWarning("%s", qUtf8Printable(notice));
+        else
+            platform::ShowMessage(notice);
+    }
 }
 
 void TmainForm::closeEvent(QCloseEvent* event) {
@@ -230,6 +331,7 @@ void TmainForm::closeEvent(QCloseEvent* event) {
         // Nothing saves after the close's own save: an Enter cycle that a signal's close
         // interrupted (its message box open) must not write its list over it afterwards.
         SetAutoSave(false);
+        TellSaveNotices();
         event->accept();
         // The statistics window goes with the main window.
         if (stats_) stats_->close();
@@ -281,16 +383,22 @@ bool TmainForm::BuildDiagram(bool silent, bool letMessagesRun, QString* listToWr
         if (!silent) platform::ShowMessage(kNoList);
         return false;
     }
+    // A huge entry is cut in the message: shaping megabytes of text would freeze the box.
     if (r.outcome.stop == roulette::Stop::NotANumber)
-        platform::ShowMessage(kBadNumber + r.outcome.rejected);
+        platform::ShowMessage(kBadNumber + roulette::EntryForMessage(r.outcome.rejected));
     else if (r.outcome.stop == roulette::Stop::OutOfRange)
         platform::ShowMessage(kOutOfRange);
 
     AddZeroLine(letMessagesRun);
-    if (listToWrite)
+    if (listToWrite) {
         *listToWrite = r.text;
-    else
-        Numbers_Memo->SetText(r.text);
+    } else {
+        // The list ends with its separator, as the Enter cycle leaves it: a number typed at
+        // its end after any redraw (the start-up's, the button's, the page size's) is an
+        // entry of its own and never joins the last stored one.
+        const bool ends = r.text.isEmpty() || r.text.back() == u' ';
+        Numbers_Memo->SetText(ends ? r.text : r.text + u' ');
+    }
     if (letMessagesRun) QCoreApplication::processEvents();
     return true;
 }
@@ -312,6 +420,29 @@ void TmainForm::DotsPerPage_SEChange() {
 
 void TmainForm::Numbers_MemoKeyDown(int& key, Qt::KeyboardModifiers /*shift*/) {
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
+    if (inEnterCycle_) {
+        // An Enter that reached the box from an event loop inside the cycle (a message box's)
+        // does not run inside it: it runs once the cycle is done.
+        enterAgain_ = true;
+        key = 0;
+        return;
+    }
+    do {
+        enterAgain_ = false;
+        {
+            inEnterCycle_ = true;
+            struct Done {
+                bool& flag;
+                ~Done() { flag = false; }
+            } done{inEnterCycle_};
+            RunEnterCycle();
+        }
+        key = 0;
+        RequestAutoSave();
+    } while (enterAgain_);
+}
+
+void TmainForm::RunEnterCycle() {
     // The redraw's picture (the view from 0) and its list would be replaced at once by the
     // ones below: nothing runs in between, so the chart is painted once, when the new zero
     // line lets pending messages run, and the box gets the normalised list with the space
@@ -329,12 +460,14 @@ void TmainForm::Numbers_MemoKeyDown(int& key, Qt::KeyboardModifiers /*shift*/) {
         Numbers_Memo->SetText(list + u' ');
     else
         Numbers_Memo->AppendText(QStringLiteral(" "));
-    AddZeroLine();
+    AddZeroLine(false);
+    // Pending messages run (the chart paints the new view), but no input: a key typed
+    // meanwhile waits for the cycle's end, so it lands after the space, and no save takes
+    // the list before the cycle is done.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     ScrollMemoToEnd(Numbers_Memo);
     Numbers_Memo->SetSelStart(Numbers_Memo->TextLength());
     Numbers_Memo->setFocus();
-    key = 0;
-    RequestAutoSave();
 }
 
 void TmainForm::Chart1AfterDraw() {}
@@ -364,11 +497,14 @@ TStatsForm* TmainForm::StatisticsForm() const {
 void TmainForm::PlaceStatistics() {
     // Below, beside or above this window where it fits whole, else where most of it shows
     // without covering the settings group (the number box, the button, the page size),
-    // smaller and scrolling. Its frame is taken to be as thick as this window's.
+    // smaller and scrolling. Its frame is taken to be as thick as this window's; a window
+    // manager draws this window's thinner when it is maximised, so a few pixels above the
+    // settings group are kept clear too, for a frame thicker than taken.
     const QRect screen = this->screen()->availableGeometry();
     const QRect frame = frameGeometry();
     const QSize decoration = frame.size() - size();
-    const QRect keep(GroupBox1->mapToGlobal(QPoint(0, 0)), GroupBox1->size());
+    const QRect keep = QRect(GroupBox1->mapToGlobal(QPoint(0, 0)), GroupBox1->size())
+                           .adjusted(0, -kStatsGap, 0, 0);
     QSize want = stats_->PreferredSize() + decoration;
     QRect place = statsplacement::Place(screen, frame, keep, want);
     // Cut short in one direction, it scrolls that way: its scroll bar takes room across.

@@ -50,25 +50,37 @@ public:
     explicit TmainForm(QWidget* parent = nullptr);
     ~TmainForm() override;
 
-    // Start-up: caption, restore, first zero line, the silent first draw.
+    // Start-up: caption, restore, first zero line, the silent first draw. Without a usable
+    // settings.dat the list comes from its side file by its default name (a damaged
+    // settings.dat is told once); when the draw deletes an entry of the restored list, the
+    // side file as it stands is kept as a backup before the first save replaces it.
     void FormCreate();
     // Saves the state, after the automatic save being written, if any, is done; throws
     // when saving fails (the window then stays open).
     void FormClose();
+    // Closes the window for a signal (SIGTERM, SIGINT, SIGHUP): as close(), but what the
+    // save has to tell besides a failure goes to the program's output instead of a box
+    // that would keep the program waiting.
+    bool CloseOnSignal();
 
     // Automatic saving, off until switched on (the program does so once start-up is done):
-    // after each Enter cycle, button click and page-size change, and once typing in the
-    // number box has paused for kTypingSaveDelayMs, the window hands a copy of its state to
-    // a saver that writes what FormClose writes on a thread of its own. A failed automatic
-    // save shows one error box, until a save succeeds again. Off waits for the save being
-    // written.
+    // after each Enter cycle, button click and page-size change, and while typing in the
+    // number box once the keys pause for kTypingSaveDelayMs or, typed without a pause,
+    // kTypingSaveMaxWaitMs after the first key not saved yet, the window hands a copy of
+    // its state to a saver that writes what FormClose writes on a thread of its own. A
+    // failed automatic save shows one error box, until a save succeeds again; what a save
+    // has to tell besides (SaveNotices.h) shows in a message box. Off waits for the save
+    // being written (a saver switched off from inside its own box goes once the box is
+    // closed).
     void SetAutoSave(bool on);
     // The saver while automatic saving is on, else null.
     formstate::AutoSaver* AutoSaver() const { return saver_.get(); }
     static constexpr int kTypingSaveDelayMs = 2000;
+    static constexpr int kTypingSaveMaxWaitMs = 2000;
 
     // Rebuilds the walk from the number list; `silent` withholds only the empty-list message.
-    // Lets pending messages run, so the chart shows the new walk when it returns.
+    // The list written back ends with a space when it is not empty, ready for the next
+    // number. Lets pending messages run, so the chart shows the new walk when it returns.
     void DrawDiagram(bool silent);
     // Adds one more zero line from X = 0 to the bottom axis' maximum, then lets pending
     // messages run.
@@ -90,6 +102,10 @@ public:
     // The tooltip of square `index` of Series1: its spin, number, sides and the balance
     // after it, from the record of the last redraw; empty when there is no such spin.
     QString SquareToolTip(int index) const;
+
+    // The smallest client area the window may be given: the chart's title whole, the number
+    // box, the button and the page size usable.
+    QSize MinimumClientSize() const;
 
     const std::vector<Component>& Components() const { return components_; }
     chart::TChartAxis& BottomAxis();
@@ -120,7 +136,8 @@ protected:
 private:
     // DrawDiagram; with `letMessagesRun` false the repaint waits for the caller's next
     // message processing (the Enter cycle, which moves the view at once and paints then),
-    // and with `listToWrite` the normalised list goes there instead of into the box.
+    // and with `listToWrite` the normalised list goes there, without the space after it,
+    // instead of into the box.
     // False when the list had no entries (nothing to write back).
     bool BuildDiagram(bool silent, bool letMessagesRun, QString* listToWrite);
     void AddZeroLine(bool letMessagesRun);
@@ -128,8 +145,18 @@ private:
     // nothing is computed while it is closed.
     void UpdateStatistics();
     void PlaceStatistics();
-    // Hands the state to the saver when automatic saving is on.
+    // Hands the state to the saver when automatic saving is on (and no Enter cycle runs:
+    // the cycle asks at its end).
     void RequestAutoSave();
+    // Destroys a saver switched off from inside its own report once that has returned.
+    void DropRetiredSaver();
+    // Shows (or, closing on a signal, prints) what the saves have to tell.
+    void TellSaveNotices();
+    // The Enter cycle's steps 2 to 10.
+    void RunEnterCycle();
+    // After the start's draw: when it changed the entries restored from the side file, the
+    // file is kept as a backup before it is first replaced.
+    void KeepBackupIfTheStartChangedTheList();
     void CreateComponents();
     void ApplyChartDesign();
     void LayoutControls();
@@ -139,9 +166,14 @@ private:
     std::vector<Component> components_;
     // The numbers behind the squares of the last redraw, a byte each.
     roulette::SpinRecord record_;
-    QPointer<TStatsForm> stats_;    // a Qt child of this window
-    QTimer* typingSave_ = nullptr;  // a Qt child; not a component: the store never sees it
+    QPointer<TStatsForm> stats_;       // a Qt child of this window
+    QTimer* typingSave_ = nullptr;     // a Qt child; not a component: the store never sees it
+    QTimer* typingMaxWait_ = nullptr;  // a Qt child, as typingSave_
     std::unique_ptr<formstate::AutoSaver> saver_;
+    std::unique_ptr<formstate::AutoSaver> retiredSaver_;  // switched off inside its own report
+    bool inEnterCycle_ = false;
+    bool enterAgain_ = false;  // an Enter came while the cycle ran: it runs once more
+    bool closingOnSignal_ = false;
 };
 
 // The program's one main window, filled in before its start-up runs.

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <map>
 
 #include "platform/widgets/Ui.h"
 #include "roulette/Report.h"
@@ -29,6 +30,73 @@ QLabel* Cell(QGridLayout* grid, int row, int column, const QString& text = QStri
     grid->addWidget(label, row, column);
     return label;
 }
+
+// A wrapped label as tall as the tallest of the texts it may show, whichever it shows now
+// (the sector's verdict is empty while the p-value is computed): the window's size, taken
+// when it opens, then fits every one of them.
+class TReservingLabel : public QLabel {
+public:
+    explicit TReservingLabel(QWidget* parent, QStringList texts = {})
+        : QLabel(parent), texts_(std::move(texts)) {
+        setWordWrap(true);
+    }
+    void SetReserved(QStringList texts) {
+        if (texts == texts_) return;
+        texts_ = std::move(texts);
+        Forget();
+        updateGeometry();
+    }
+    int heightForWidth(int width) const override {
+        int height = QLabel::heightForWidth(width);
+        auto known = heights_.find(width);
+        if (known == heights_.end()) {
+            int reserved = 0;
+            ForEachText([&](const QLabel& probe) {
+                reserved = std::max(reserved, probe.heightForWidth(width));
+            });
+            known = heights_.emplace(width, reserved).first;
+        }
+        return std::max(height, known->second);
+    }
+    QSize sizeHint() const override {
+        if (!hint_) {
+            QSize reserved;
+            ForEachText(
+                [&](const QLabel& probe) { reserved = reserved.expandedTo(probe.sizeHint()); });
+            hint_ = reserved;
+        }
+        return QLabel::sizeHint().expandedTo(*hint_);
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) Forget();
+        QLabel::changeEvent(event);
+    }
+
+private:
+    // Calls `visit` with a label laid out as this one, holding each of the texts in turn.
+    template <typename Visit>
+    void ForEachText(Visit&& visit) const {
+        QLabel probe;
+        probe.setFont(font());
+        probe.setWordWrap(true);
+        probe.setContentsMargins(contentsMargins());
+        for (const QString& text : texts_) {
+            probe.setText(text);
+            visit(probe);
+        }
+    }
+    void Forget() {
+        heights_.clear();
+        hint_.reset();
+    }
+
+    QStringList texts_;
+    // What the texts need, by width, and their size hint: layouts ask again and again.
+    mutable std::map<int, int> heights_;
+    mutable std::optional<QSize> hint_;
+};
 
 QLabel* Header(QGridLayout* grid, int column, const QString& text) {
     QLabel* label = Cell(grid, 0, column, text);
@@ -83,7 +151,7 @@ QString SectorVerdictText(std::optional<double> p) {
         return QStringLiteral(
             "Такой сектор необычен: у честного колеса он бывает реже, чем в одном случае из "
             "ста.");
-    if (*p < 0.05)
+    if (*p < roulette::kSectorFindingP)
         return QStringLiteral(
             "Сектор заметный: у честного колеса такой бывает реже, чем в одном случае из "
             "двадцати.");
@@ -94,7 +162,8 @@ QString SectorVerdictText(std::optional<double> p) {
 }
 
 QString SectorText(const roulette::SectorScan& scan, std::optional<double> p, bool pending) {
-    if (scan.spins == 0) return QStringLiteral("Горячий сектор: —");
+    // Below 180 spins the hottest of the 576 arcs is noise: no sector is named.
+    if (!roulette::SectorNamed(scan.spins)) return QStringLiteral("Горячий сектор: —");
     QStringList numbers;
     for (int n : roulette::ArcNumbers(scan.hottest))
         numbers << QString::number(n);
@@ -111,7 +180,7 @@ QString SectorText(const roulette::SectorScan& scan, std::optional<double> p, bo
 }
 
 TStatsForm::TStatsForm(QWidget* parent, std::function<QImage()> chartImage)
-    : QWidget(parent, Qt::Window),
+    : QWidget(parent, Qt::Dialog),
       chartImage_(std::move(chartImage)),
       worker_(std::make_unique<TSectorWorker>()) {
     setObjectName(QStringLiteral("statsForm"));
@@ -228,11 +297,11 @@ TStatsForm::TStatsForm(QWidget* parent, std::function<QImage()> chartImage)
     auto* wheel = new QVBoxLayout(wheelBox);
     // The sector's figures and sentence above the wheel, so that a window cut short still
     // shows them.
-    Sector_Label = new QLabel(wheelBox);
-    Sector_Label->setWordWrap(true);
+    Sector_Label = new TReservingLabel(wheelBox);
     wheel->addWidget(Sector_Label);
-    SectorVerdict_Label = new QLabel(wheelBox);
-    SectorVerdict_Label->setWordWrap(true);
+    SectorVerdict_Label =
+        new TReservingLabel(wheelBox, {SectorVerdictText(std::nullopt), SectorVerdictText(0.001),
+                                       SectorVerdictText(0.02), SectorVerdictText(0.5)});
     SectorVerdict_Label->setFont(bold);
     wheel->addWidget(SectorVerdict_Label);
     Wheel_View = new TWheelView(wheelBox);
@@ -272,8 +341,17 @@ TStatsForm::TStatsForm(QWidget* parent, std::function<QImage()> chartImage)
 TStatsForm::~TStatsForm() = default;
 
 QSize TStatsForm::PreferredSize() const {
-    const QWidget* content = Scroll_Area->widget();
-    return content->sizeHint().expandedTo(content->minimumSizeHint());
+    QWidget* content = Scroll_Area->widget();
+    // Before the window was first shown its widgets have neither their style's fonts and
+    // margins nor a layout for the texts just set: polish and lay them out now, so that the
+    // first opening gets the size every later one gets.
+    content->ensurePolished();
+    if (content->layout()) content->layout()->activate();
+    QSize size = content->sizeHint().expandedTo(content->minimumSizeHint());
+    // Wrapped texts (the sector, the verdicts) take the lines they need at that width.
+    if (content->hasHeightForWidth())
+        size.setHeight(std::max(size.height(), content->heightForWidth(size.width())));
+    return size;
 }
 
 void TStatsForm::ShowStatistics(const roulette::Statistics& s) {
@@ -325,8 +403,9 @@ void TStatsForm::ShowStatistics(const roulette::Statistics& s) {
     // it was last asked about.
     counts_ = roulette::CountsOf(s);
     scan_ = roulette::ScanSectors(counts_);
-    Wheel_View->SetCounts(counts_,
-                          s.spins > 0 ? std::optional<roulette::Arc>(scan_.hottest) : std::nullopt);
+    Wheel_View->SetCounts(counts_, roulette::SectorNamed(s.spins)
+                                       ? std::optional<roulette::Arc>(scan_.hottest)
+                                       : std::nullopt);
     if (s.spins < roulette::kMinSpinsForTest) {
         ++request_;  // a result still on its way is for other counts
         sectorP_.reset();
@@ -342,7 +421,13 @@ void TStatsForm::ShowStatistics(const roulette::Statistics& s) {
 }
 
 void TStatsForm::ShowSector() {
+    // The sector's lines keep their height from "p считается…" to the p-value that follows.
+    static_cast<TReservingLabel*>(Sector_Label)
+        ->SetReserved({SectorText(scan_, std::nullopt, true), SectorText(scan_, 0.555, false)});
     Sector_Label->setText(SectorText(scan_, sectorP_, pending_));
+    // The outline is at full strength for a finding only: an ordinary arc, and one whose
+    // p-value is still being computed, is drawn weaker.
+    Wheel_View->SetSectorFinding(sectorP_ && *sectorP_ < roulette::kSectorFindingP);
     if (pending_)
         SectorVerdict_Label->clear();
     else

@@ -30,8 +30,9 @@ class TWheelView;
 class TStatsForm : public QWidget {
     Q_OBJECT
 public:
-    // A top-level window over `parent` (which owns it). `chartImage` gives the chart's
-    // current picture for the two buttons.
+    // A top-level window owned by `parent`, which keeps it (a dialog window, transient for
+    // the parent's) above itself under any window manager; it blocks nothing. `chartImage`
+    // gives the chart's current picture for the two buttons.
     TStatsForm(QWidget* parent, std::function<QImage()> chartImage);
     ~TStatsForm() override;
 
@@ -106,5 +107,5 @@ QString TestText(const roulette::Statistics& s);
 // The sentence the window says about the hottest sector's p-value; none: too little data.
 QString SectorVerdictText(std::optional<double> p);
 // The sector's two lines: its numbers in wheel order, hits and expected, and p when known
-// (`pending`: still being computed).
+// (`pending`: still being computed); "Горячий сектор: —" below 180 spins (SectorNamed).
 QString SectorText(const roulette::SectorScan& scan, std::optional<double> p, bool pending);

@@ -67,6 +67,12 @@ void TWheelView::SetCounts(const roulette::NumberCounts& counts,
     update();
 }
 
+void TWheelView::SetSectorFinding(bool finding) {
+    if (finding == finding_) return;
+    finding_ = finding;
+    update();
+}
+
 QSize TWheelView::sizeHint() const {
     return QSize(kSide, kSide + kLegendHeight);
 }
@@ -234,10 +240,23 @@ void TWheelView::paintEvent(QPaintEvent*) {
         const QPainterPath arc = Annulus(
             c, inner - 2, outer + 2, PocketAngle(first) - kPocketSpan / 2, pockets * kPocketSpan);
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(Qt::black, 5.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-        p.drawPath(arc);
-        p.setPen(QPen(kOutline, 3.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-        p.drawPath(arc);
+        if (finding_) {
+            p.setPen(QPen(Qt::black, 5.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+            p.drawPath(arc);
+            p.setPen(QPen(kOutline, 3.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+            p.drawPath(arc);
+        } else {
+            // An ordinary arc: thinner dashes of the same gold on a faint dark edge, no black
+            // frame.
+            QPen edge(QColor(0, 0, 0, 90), 3.5, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+            edge.setDashPattern({3.0 * 2.0 / 3.5, 2.6 * 2.0 / 3.5});
+            p.setPen(edge);
+            p.drawPath(arc);
+            QPen dash(kOutline, 2.0, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+            dash.setDashPattern({3.0, 2.6});
+            p.setPen(dash);
+            p.drawPath(arc);
+        }
     }
 
     // 5. The legend: the shades from fewer to more than expected, then the two marks.

@@ -2,7 +2,8 @@
 // wheel's real order, each with its number on its own colour (red, black, the zero green),
 // an inner ring that shades each of the 36 numbers by how far its count lies from the
 // expected spins / 36 (the zero, which the list never holds, hatched as not counted), the
-// hottest sector outlined, and a legend under the wheel. Resting on a pocket tells its
+// hottest sector outlined (in full for a finding, dashed and paler for an ordinary arc), and
+// a legend under the wheel. Resting on a pocket tells its
 // count, the expected count and its two neighbours on the wheel.
 #pragma once
 
@@ -18,6 +19,12 @@ public:
 
     // The counts of the numbers 1 to 36 and the arc to outline (none: nothing outlined).
     void SetCounts(const roulette::NumberCounts& counts, std::optional<roulette::Arc> hottest);
+    // Whether the outlined arc is a finding (its p-value below kSectorFindingP): outlined in
+    // solid gold on black. Otherwise it is outlined dashed and paler, so that a fair wheel's
+    // ordinary arc does not look as sure as a real one. Off until set.
+    void SetSectorFinding(bool finding);
+    std::optional<roulette::Arc> Outlined() const { return hottest_; }
+    bool SectorFinding() const { return finding_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -58,4 +65,5 @@ private:
     roulette::NumberCounts counts_{};
     int spins_ = 0;
     std::optional<roulette::Arc> hottest_;
+    bool finding_ = false;
 };

@@ -76,7 +76,7 @@ def portable_archive(ctx):
     img, plot = look(ctx, prog, "portable-restarted")
     check_walk(ctx, img, plot, numbers_of(text), 0, 100, "the portable copy restored")
     prog.close()
-    check_saved(ctx, prog, text)
+    check_saved(ctx, prog, text + " ")
 
 
 def installed_start(ctx):
@@ -160,7 +160,7 @@ def keeps_numbers_in_data_dir(ctx, prog, folder, shot, restored):
     img, plot = look(ctx, prog, shot)
     check_walk(ctx, img, plot, numbers_of(text), 0, 100, restored)
     prog.close()
-    check_saved(ctx, prog, text)
+    check_saved(ctx, prog, text + " ")
 
 
 def prepared_folder(ctx):

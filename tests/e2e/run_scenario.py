@@ -31,13 +31,35 @@ import save_scenarios  # noqa: E402
 import scenarios  # noqa: E402
 import signals_scenarios  # noqa: E402
 import statswin_scenarios  # noqa: E402
+import store_scenarios  # noqa: E402
+import table_scenarios  # noqa: E402
+import textbox_scenarios  # noqa: E402
 
 SCENARIOS = {**scenarios.SCENARIOS,
              **desktop_scenarios.SCENARIOS,
              **memobench_scenarios.SCENARIOS,
              **signals_scenarios.SCENARIOS,
              **statswin_scenarios.SCENARIOS,
-             **save_scenarios.SCENARIOS}
+             **save_scenarios.SCENARIOS,
+             **store_scenarios.SCENARIOS,
+             **table_scenarios.SCENARIOS,
+             **textbox_scenarios.SCENARIOS}
+
+# The scenarios with more than one window, the keyboard focus or the placement of windows also
+# run on a desktop with a window manager, as `<name>_openbox`; their bare runs stay.
+UNDER_OPENBOX = ("statistics", "statistics_beside_typing", "bad_entries", "second_start")
+
+
+def under_openbox(scenario):
+    def run(ctx):
+        scenario(ctx)
+    run.__doc__ = scenario.__doc__
+    run.window_manager = True
+    run.screen_size = getattr(scenario, "screen_size", None)
+    return run
+
+
+SCENARIOS.update({f"{name}_openbox": under_openbox(SCENARIOS[name]) for name in UNDER_OPENBOX})
 
 
 class Watchdog(Exception):
@@ -111,8 +133,11 @@ def main():
     signal.alarm(int(args.budget))
     passed = False
     try:
-        # A scenario may ask for its own screen size (the function's `screen_size`).
-        ctx.session.start(size=getattr(SCENARIOS[args.scenario], "screen_size", None))
+        # A scenario may ask for its own screen size (the function's `screen_size`) and for a
+        # window manager (`window_manager`).
+        scenario = SCENARIOS[args.scenario]
+        ctx.session.start(size=getattr(scenario, "screen_size", None),
+                          window_manager=getattr(scenario, "window_manager", False))
         ctx.input = XInput(ctx.session, ctx.log)
         SCENARIOS[args.scenario](ctx)
         passed = True

@@ -235,7 +235,7 @@ def page_size(ctx):
     prog.act(lambda: ctx.input.key("Tab"))  # leaving the box clamps to 5000
     view_is(5000, "left-box-5000")
     prog.close()
-    check_saved(ctx, prog, text, page=5000)
+    check_saved(ctx, prog, text + " ", page=5000)
 
 
 def restart(ctx):
@@ -251,8 +251,8 @@ def restart(ctx):
     before, plot = look(ctx, prog, "before-close")
     check_walk(ctx, before, plot, numbers_of(text), 0, 300, "before closing")
     prog.close()
-    # The page-size change redrew the list, which dropped the space that Enter appended.
-    check_saved(ctx, prog, text, page=300)
+    # The page-size change redrew the list, which kept the space that Enter appended.
+    check_saved(ctx, prog, text + " ", page=300)
     prog.start(boxes=0)
     after, plot = look(ctx, prog, "after-restart")
     check_walk(ctx, after, plot, numbers_of(text), 0, 300, "after restarting")
@@ -261,7 +261,7 @@ def restart(ctx):
     ctx.check((green_a == green_b).all() and (blue_a == blue_b).all(),
               "the restored squares are pixel for pixel those shown before closing")
     prog.close()
-    check_saved(ctx, prog, text, page=300)
+    check_saved(ctx, prog, text + " ", page=300)
 
     # A page size of 200 with an empty list: the restore's change draws once, not silently.
     prog = ctx.program("empty")
@@ -327,7 +327,7 @@ def drag_and_button(ctx):
     img, plot = look(ctx, prog, "after-button")
     check_walk(ctx, img, plot, numbers_of(text), 0, 100, "the button reset the view")
     prog.close()
-    check_saved(ctx, prog, text)
+    check_saved(ctx, prog, text + " ")
 
 
 def paste_2000(ctx):
@@ -373,7 +373,7 @@ def paste_2000(ctx):
     img, plot = look(ctx, prog, "after-button-2000")
     check_walk(ctx, img, plot, numbers, 0, 100, "after the button")
     prog.close()
-    check_saved(ctx, prog, text)  # the button redrew: no trailing space
+    check_saved(ctx, prog, text + " ")  # the button's redraw keeps the trailing space
     ctx.procs.stop(clip)
 
 
@@ -446,6 +446,10 @@ def statistics(ctx):
     with the statistics open ends the program and leaves settings.dat as ever."""
     prog = ctx.program()
     prog.start()
+    if ctx.session.managed:
+        # The window manager placed the window (openbox: in the middle of the screen); at
+        # the top of the screen, as the bare server shows it, the statistics go below it.
+        prog.move_main(0, 0)
     click_into_numbers(ctx, prog)
     text = "12 8 20 36 7 5 9 2"
     enter_number(ctx, prog, text)

@@ -32,8 +32,8 @@ def signals_save(ctx):
     for number, signum in (("5", signal.SIGTERM), ("12", signal.SIGINT), ("7", signal.SIGHUP)):
         prog.start()
         click_into_numbers(ctx, prog)
-        # The restored list ends without a space; the new number gets one before it.
-        enter_and_signal(ctx, prog, (" " if typed else "") + number, signum)
+        # The restored list ends with its space: the new number goes right after it.
+        enter_and_signal(ctx, prog, number, signum)
         typed.append(number)
         code = prog.wait_exit(15.0)
         ctx.check(code == 0, f"{signal.Signals(signum).name}: the program ended by itself "
@@ -44,7 +44,7 @@ def signals_save(ctx):
     # holds and ends by itself.
     prog.start()
     click_into_numbers(ctx, prog)
-    ctx.input.type(" 99")
+    ctx.input.type("99")
     ctx.input.key("Return")
     wait_for(ctx, lambda: prog.open_boxes(), 10.0, "the out-of-range number brought a box")
     os.kill(prog.proc.pid, signal.SIGTERM)
@@ -100,13 +100,14 @@ def shared_runtime(ctx):
 
 
 def folder_state(path):
-    """Every folder below `path`, and every file with its size, modification time and
-    bytes. (A folder's own time is left out: start-up's probe whether a folder takes new
-    files makes and removes a temporary file in it.)"""
-    state = {}
+    """Every folder below `path` with its modification time, and every file with its size,
+    modification time and bytes: a second start makes nothing in the folder, not even a
+    probe that it removes again."""
+    state = {".": ("folder", os.lstat(path).st_mtime_ns)}
     for root, dirs, files in os.walk(path):
         for name in dirs:
-            state[os.path.relpath(os.path.join(root, name), path)] = "folder"
+            full = os.path.join(root, name)
+            state[os.path.relpath(full, path)] = ("folder", os.lstat(full).st_mtime_ns)
         for name in files:
             full = os.path.join(root, name)
             st = os.lstat(full)
@@ -174,8 +175,9 @@ def second_start(ctx):
 
 
 def start_after_kill(ctx):
-    """A window killed with SIGKILL leaves its lock file and socket behind: the next start in
-    its folder is not blocked, and that window in turn is found by a second start."""
+    """A window killed with SIGKILL leaves its socket behind (its lock, on the folder itself,
+    goes with the process): the next start in its folder is not blocked, and that window in
+    turn is found by a second start."""
     runtime = shared_runtime(ctx)
     prog = SharedRuntimeProgram(ctx, "app", runtime)
     prog.start()
@@ -183,8 +185,8 @@ def start_after_kill(ctx):
     enter_number(ctx, prog, "5 12")
     os.kill(prog.proc.pid, signal.SIGKILL)
     prog.proc.wait(10)
-    ctx.check(any(n.endswith(".lock") for n in os.listdir(runtime)),
-              "the killed window left its lock file behind")
+    ctx.check(any(n.endswith(".sock") for n in os.listdir(runtime)),
+              "the killed window left its socket behind")
     prog.start()
     ctx.check(True, "the start after the kill opened its window")
     start_second(ctx, prog, "after the kill")

@@ -1,7 +1,10 @@
 // Fuzz target: the diagram routine's text work on an arbitrary number list, in the order the
-// routine runs it: merge pairs of spaces, drop one trailing space, split at spaces, walk the
-// entries, delete the rejected entry, merge pairs of spaces again. Properties:
-// - the merge turns every run of r spaces into ceil(r / 2) and touches nothing else;
+// routine runs it: tabs and line breaks as spaces, merge pairs of spaces, drop one trailing
+// space (NormaliseList), split at spaces, walk the entries, delete the rejected entry, merge
+// pairs of spaces again. Properties:
+// - the normalisation turns each tab and line break (CR LF as one) into a space and then
+//   every run of r spaces into ceil(r / 2), and touches nothing else; the merge alone does
+//   the latter;
 // - the split is lossless: the entries joined with spaces give the text back;
 // - the walk draws exactly what a plain reference walk over the same entries draws, and
 //   stops for the same reason at the same entry, and records the numbers of its points, in
@@ -38,6 +41,15 @@ QString ReferenceMerge(const QString& text) {
             ++run, ++i;
         out += QString((run + 1) / 2, u' ');
     }
+    return out;
+}
+
+// Every tab and line break (LF, CR, CR LF, U+2028, U+2029) as one space.
+QString ReferenceSeparators(const QString& text) {
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (const char16_t c : {u'\t', u'\n', u'\r', char16_t(0x2028), char16_t(0x2029)})
+        out.replace(QChar(c), QChar(u' '));
     return out;
 }
 
@@ -113,11 +125,15 @@ bool HasBlank(const QString& s) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString list = fuzz::TextFromBytes(data, size);
 
-    const QString merged = roulette::MergeSpacePairs(list);
-    FUZZ_CHECK(merged == ReferenceMerge(list), "pairs of spaces merged wrongly");
-    QString text = roulette::StripTrailingChar(merged, u' ');
+    FUZZ_CHECK(roulette::MergeSpacePairs(list) == ReferenceMerge(list),
+               "pairs of spaces merged wrongly");
+    const QString merged = ReferenceMerge(ReferenceSeparators(list));
+    bool hadPairs = false;
+    QString text = roulette::NormaliseList(list, &hadPairs);
     FUZZ_CHECK(text == (merged.endsWith(u' ') ? merged.chopped(1) : merged),
-               "trailing space stripped wrongly");
+               "the list normalised wrongly");
+    FUZZ_CHECK(hadPairs == (merged.size() < ReferenceSeparators(list).size()),
+               "merged pairs not told, or told without any");
 
     QStringList entries;
     roulette::ForEachEntry(text, [&](QStringView e) {

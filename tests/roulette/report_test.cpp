@@ -42,13 +42,13 @@ TEST(ReportTest, LabelsInOrderAndTheFieldsOfEachLine) {
                               "p сектора"};
     ASSERT_GE(r.labels.size(), head.size());
     EXPECT_EQ(r.labels.mid(0, head.size()), head);
-    // Per label, the values after it: the sector has its numbers, hits and expected; a
-    // side of a pair its count, share, current and longest run; a group its count and
-    // share; a number its count and spins since.
+    // Per label, the values after it: the sector "—" below 180 spins; a side of a pair its
+    // count, share, current and longest run; a group its count and share; the numbers'
+    // header the names of their two columns; a number its count and spins since.
     const QMap<QString, int> fields = {{"Спинов", 1},
                                        {"Хи-квадрат", 1},
                                        {"p хи-квадрат", 1},
-                                       {"Горячий сектор", 3},
+                                       {"Горячий сектор", 1},
                                        {"p сектора", 1},
                                        {"Чёт", 4},
                                        {"Нечет", 4},
@@ -65,7 +65,8 @@ TEST(ReportTest, LabelsInOrderAndTheFieldsOfEachLine) {
                                        {"2-я колонна (2, 5 … 35)", 2},
                                        {"3-я колонна (3, 6 … 36)", 2},
                                        {"Горячие номера", 1},
-                                       {"Холодные номера", 1}};
+                                       {"Холодные номера", 1},
+                                       {"Номер", 2}};
     for (auto it = fields.begin(); it != fields.end(); ++it)
         EXPECT_EQ(r.values.value(it.key()).size(), it.value()) << it.key().toStdString();
     for (int n = 1; n <= 36; ++n)
@@ -85,8 +86,8 @@ TEST(ReportTest, ValuesOfASmallListWorkedByHand) {
         // Expected 1/6 each: ((2 - 1/6)^2 + 4 (1 - 1/6)^2 + 31 (1/6)^2) * 6 = 42.
         {"Хи-квадрат", {dec("42", "00")}},
         {"p хи-квадрат", {"—"}},  // below 180 spins
-        // 22 18 29 hold 4 of the 6 spins, 0.5 expected.
-        {"Горячий сектор", {"22 18 29", "4", dec("0", "5")}},
+        // 22 18 29 hold 4 of the 6 spins, 0.5 expected: noise, not named below 180 spins.
+        {"Горячий сектор", {"—"}},
         {"p сектора", {"< " + dec("0", "001")}},
         {"Чёт", {"4", dec("66", "7") + " %", "1", "2"}},
         {"Нечет", {"2", dec("33", "3") + " %", "—", "1"}},
@@ -103,8 +104,9 @@ TEST(ReportTest, ValuesOfASmallListWorkedByHand) {
         {"1-я колонна (1, 4 … 34)", {"2", dec("33", "3") + " %"}},
         {"2-я колонна (2, 5 … 35)", {"2", dec("33", "3") + " %"}},
         {"3-я колонна (3, 6 … 36)", {"2", dec("33", "3") + " %"}},
-        {"Горячие номера", {"22, 36, 5, 29, 18"}},
-        {"Холодные номера", {"1, 2, 3, 4, 6"}},
+        {"Горячие номера", {"22 36 5 29 18"}},
+        {"Холодные номера", {"1 2 3 4 6"}},
+        {"Номер", {"Выпало", "Спинов назад"}},
         {"Номер 22", {"2", "2"}},
         {"Номер 36", {"1", "0"}},
         {"Номер 18", {"1", "4"}},
@@ -113,6 +115,33 @@ TEST(ReportTest, ValuesOfASmallListWorkedByHand) {
     for (auto it = want.begin(); it != want.end(); ++it)
         EXPECT_EQ(r.values.value(it.key()), it.value())
             << it.key().toStdString() << ": " << r.values.value(it.key()).join('|').toStdString();
+}
+
+// The hottest sector is named from 180 spins on: its numbers in wheel order, its hits and
+// the hits expected; below, "—". The header of the numbers' table stands right before them.
+TEST(ReportTest, TheSectorLineFrom180SpinsAndTheNumbersUnderTheirHeader) {
+    const QString sep = QLocale().decimalPoint();
+    // 40 spins, half of them on 22 18 29.
+    std::vector<int> few;
+    for (int i = 0; i < 40; ++i)
+        few.push_back(i % 2 ? (i % 4 == 1 ? 22 : 18) : i % 36 + 1);
+    EXPECT_EQ(Parse(Report(few, std::nullopt)).values.value("Горячий сектор"), QStringList{"—"});
+    // 200 spins: every number five times, then 20 more on 22 18 29 (7, 7 and 6).
+    std::vector<int> many;
+    for (int i = 0; i < 180; ++i)
+        many.push_back(i % 36 + 1);
+    for (int i = 0; i < 20; ++i)
+        many.push_back(i % 3 == 0 ? 22 : i % 3 == 1 ? 18 : 29);
+    const QString report = Report(many, 0.0001);
+    const Parsed r = Parse(report);
+    EXPECT_EQ(r.values.value("Горячий сектор"),
+              (QStringList{"22 18 29", "35", QString("16") + sep + "7"}));
+    const QStringList lines = report.split('\n', Qt::SkipEmptyParts);
+    const qsizetype header = lines.indexOf("Номер\tВыпало\tСпинов назад");
+    ASSERT_GE(header, 0);
+    ASSERT_EQ(lines.size(), header + 37) << "the 36 numbers close the report";
+    for (int n = 1; n <= 36; ++n)
+        EXPECT_TRUE(lines[header + n].startsWith(QString("Номер %1\t").arg(n))) << n;
 }
 
 TEST(ReportTest, PValuesAndAnEmptyList) {

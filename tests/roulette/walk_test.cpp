@@ -44,6 +44,61 @@ TEST(StripTrailingChar, RemovesAtMostOneMatchingLastCharacter) {
     EXPECT_EQ(roulette::StripTrailingChar(QStringLiteral(" "), u' '), QString());
 }
 
+// Tabs and line breaks separate entries as spaces do: a list kept one number a line, with
+// any line ends, reads as its numbers. (They once stayed inside their entry, which made the
+// whole list one bad entry, deleted at the next redraw.)
+TEST(NormaliseList, OtherSeparatorsBecomeSpacesBeforeThePairsAreMerged) {
+    const struct {
+        const char16_t* list;
+        const char16_t* normalised;
+        bool merged;
+    } cases[] = {
+        {u"9\n5\n17", u"9 5 17", false},
+        {u"9\n5\n17\n", u"9 5 17", false},  // the last line's end is the trailing space
+        {u"5 12\r\n7 33", u"5 12 7 33", false},
+        {u"5 12\r\n7 33\r\n", u"5 12 7 33", false},
+        {u"5\r12\r7", u"5 12 7", false},  // old Mac line ends
+        {u"5\t12\t7", u"5 12 7", false},
+        {u"5\u202812\u20297", u"5 12 7", false},
+        {u"5 \r\n12", u"5 12", true},    // a space before the line end: a pair
+        {u"5\n\n12", u"5 12", true},     // an empty line
+        {u"5\n\n\n12", u"5  12", true},  // as three spaces: one empty entry
+        {u"5\r\n\r\n\r\n12", u"5  12", true},
+        {u"\n5", u" 5", false},  // a leading empty entry stays, as a leading space does
+        {u"\r\n", u"", false},
+        {u"12  7 ", u"12 7", true},  // spaces alone: as ever
+        {u"1 2 3", u"1 2 3", false},
+        // Not separators: they stay inside their entry.
+        {u"5\u00A06 7\v8 9\f1 2\u00853", u"5\u00A06 7\v8 9\f1 2\u00853", false},
+    };
+    for (const auto& c : cases) {
+        const QString list = QString::fromUtf16(c.list);
+        bool merged = !c.merged;
+        EXPECT_EQ(roulette::NormaliseList(list, &merged), QString::fromUtf16(c.normalised))
+            << QString(list).replace(u'\n', u'|').toStdString();
+        EXPECT_EQ(merged, c.merged) << QString(list).replace(u'\n', u'|').toStdString();
+    }
+}
+
+TEST(NormaliseList, FindsASeparatorWhereverItStandsAndCopiesNothingElse) {
+    // At every offset, also across the eight-character steps of the fast scan.
+    for (int k = 0; k < 20; ++k) {
+        const QString prefix(k, u'7');
+        for (const QString& separator :
+             {QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("\r"),
+              QStringLiteral("\t"), QStringLiteral("\u2028"), QStringLiteral("\u2029")})
+            EXPECT_EQ(roulette::NormaliseList(prefix + separator + "5"), prefix + " 5")
+                << k << " " << separator.front().unicode();
+        EXPECT_EQ(roulette::NormaliseList(prefix + " \n 5"), prefix + "  5") << k;
+    }
+    // Characters whose bytes resemble a separator's are none.
+    const QString tricky = QString::fromUtf16(u"\u0A00\u0D00\u2027\u202A\u0920 5");
+    EXPECT_EQ(roulette::NormaliseList(tricky), tricky);
+    // A list with nothing to change is handed back, not copied.
+    const QString plain = QString::fromLatin1("5 12 7 33 1 2 3 4 5 6 7 8 9 10 11 12");
+    EXPECT_EQ(roulette::NormaliseList(plain).constData(), plain.constData());
+}
+
 QStringList Entries(const QString& text) {
     QStringList out;
     roulette::ForEachEntry(text, [&](QStringView e) {
@@ -87,6 +142,18 @@ TEST(DeleteWholeEntry, RemovesEveryWholeOccurrenceAndNothingInsideLongerEntries)
         EXPECT_EQ(roulette::DeleteWholeEntry(QString::fromUtf8(c.text), QString::fromUtf8(c.entry)),
                   QString::fromUtf8(c.out))
             << c.text << " minus " << c.entry;
+}
+
+TEST(EntryForMessage, LongEntriesAreCutWithAnEllipsis) {
+    const QString forty(roulette::kMessageEntryLength, u'x');
+    EXPECT_EQ(roulette::EntryForMessage(QStringLiteral("abc")), "abc");
+    EXPECT_EQ(roulette::EntryForMessage(forty), forty);
+    EXPECT_EQ(roulette::EntryForMessage(forty + "y"), forty + QChar(0x2026));
+    EXPECT_EQ(roulette::EntryForMessage(QString(5 << 20, u'7')), QString(40, u'7') + QChar(0x2026));
+    // A character outside the BMP across the cut goes whole, not half.
+    const QString emoji = QString::fromUtf16(u"\U0001F600");
+    const QString cut = roulette::EntryForMessage(QString(39, u'x') + emoji + "tail");
+    EXPECT_EQ(cut, QString(39, u'x') + QChar(0x2026));
 }
 
 TEST(Walk, StopsAtTheFirstBadEntryAndAfterTooManyEmptyEntries) {

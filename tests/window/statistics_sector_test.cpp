@@ -138,7 +138,7 @@ TEST_F(StatisticsBesideTyping, TheSectorAndItsPValueFromTheWorker) {
         EXPECT_EQ(Stats()->ShownSectorP(), p);
         EXPECT_EQ(Stats()->Sector_Label->text(), SectorText(scan, p, false));
         EXPECT_EQ(Stats()->SectorVerdict_Label->text(), SectorVerdictText(p));
-        if (c.spins > 0) {
+        if (roulette::SectorNamed(c.spins)) {
             QStringList names;
             for (int n : roulette::ArcNumbers(scan.hottest))
                 names << QString::number(n);
@@ -150,6 +150,78 @@ TEST_F(StatisticsBesideTyping, TheSectorAndItsPValueFromTheWorker) {
             EXPECT_TRUE(Stats()->SectorVerdict_Label->text().contains("180"));
         }
     }
+}
+
+// No sector is named on noise: below 180 spins neither the window, nor the wheel, nor the
+// report names one, and the sentence says there is too little data. From 180 spins on an
+// ordinary sector (p > 0.05) is outlined weaker than a finding.
+TEST_F(StatisticsBesideTyping, NoSectorBelow180SpinsAndAnOrdinaryOneOutlinedWeaker) {
+    StartAndShow();
+    PressF2(form->Numbers_Memo);
+    // Ordinary: 200 spins of a fair wheel; a finding: 200 spins with 60 of them on the
+    // five neighbours 22 18 29 7 28.
+    std::vector<int> biased = Spins(140, 31);
+    for (int i = 0; i < 60; ++i)
+        biased.push_back(std::array<int, 5>{22, 18, 29, 7, 28}[i % 5]);
+    const struct {
+        const char* name;
+        std::vector<int> numbers;
+        bool named;
+        bool finding;
+    } cases[] = {
+        {"40 spins", Spins(40, 6), false, false},
+        {"200 fair spins", Spins(200, 6), true, false},
+        {"200 biased spins", biased, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Redraw(c.numbers);
+        if (c.named) {
+            EXPECT_TRUE(Stats()->SectorPending());
+            EXPECT_FALSE(Stats()->Wheel_View->SectorFinding()) << "not before its p-value came";
+        }
+        ASSERT_TRUE(WaitForSector());
+        const roulette::SectorScan scan = roulette::ScanSectors(CountsOf(c.numbers));
+        const std::optional<double> p = ExpectedP(c.numbers);
+        const QString report = Stats()->ReportText();
+        const QString sector = Stats()->Sector_Label->text();
+        if (!c.named) {
+            EXPECT_EQ(sector, "Горячий сектор: —");
+            EXPECT_TRUE(Stats()->SectorVerdict_Label->text().contains("слишком мало данных"));
+            EXPECT_EQ(Stats()->Wheel_View->Outlined(), std::nullopt);
+            EXPECT_TRUE(report.contains("\nГорячий сектор\t—\n"));
+            continue;
+        }
+        ASSERT_TRUE(p.has_value());
+        EXPECT_EQ(*p < 0.05, c.finding) << *p;
+        QStringList names;
+        for (int n : roulette::ArcNumbers(scan.hottest))
+            names << QString::number(n);
+        EXPECT_TRUE(sector.startsWith("Горячий сектор из")) << sector.toStdString();
+        EXPECT_TRUE(sector.contains(names.join(u' ')));
+        EXPECT_TRUE(report.contains("\nГорячий сектор\t" + names.join(u' ') + u'\t'));
+        EXPECT_EQ(Stats()->Wheel_View->Outlined(), std::optional<roulette::Arc>(scan.hottest));
+        EXPECT_EQ(Stats()->Wheel_View->SectorFinding(), c.finding);
+    }
+}
+
+// The size the window takes at its first opening, while the sector's p-value is still being
+// computed, is the size it needs once the p-value and its sentence have come: no scroll bars
+// appear then, and later openings take the same size.
+TEST_F(StatisticsBesideTyping, TheFirstOpeningTakesTheSizeThePValueNeeds) {
+    StartAndShow();
+    Redraw(Spins(2000, 4));
+    PressF2(form->Numbers_Memo);
+    ASSERT_TRUE(Stats()->SectorPending());
+    ASSERT_TRUE(Stats()->SectorVerdict_Label->text().isEmpty());
+    const QSize first = Stats()->PreferredSize();
+    ASSERT_TRUE(WaitForSector());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Stats()->SectorVerdict_Label->text().isEmpty());
+    EXPECT_EQ(Stats()->PreferredSize(), first);
+    PressF2(form->Numbers_Memo);  // closed
+    PressF2(form->Numbers_Memo);  // and opened again
+    EXPECT_EQ(Stats()->PreferredSize(), first);
 }
 
 TEST_F(StatisticsBesideTyping, SectorVerdictsFollowThePValue) {

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolTip>
+#include <QWindow>
 
 #include "tests/support/FilePermissions.h"
 #include "tests/window/FormFixture.h"
@@ -64,6 +65,33 @@ TEST_F(StatisticsWindow, F2OpensOneWindowAndF2OrEscCloseIt) {
     QTest::keyClick(first, Qt::Key_Escape);
     EXPECT_FALSE(first->isVisible());
     EXPECT_EQ(ui.events, QStringList({"beep"})) << "only the empty list's at start-up";
+}
+
+// The window is owned by the main window (a dialog window, transient for it), so that a
+// window manager keeps it above; Esc in the main window closes it as F2 does there.
+TEST_F(StatisticsWindow, OwnedByTheMainWindowAndEscThereClosesIt) {
+    StartAndShow();
+    PressF2(form->Numbers_Memo);
+    ASSERT_NE(Stats(), nullptr);
+    ASSERT_TRUE(Stats()->isVisible());
+    EXPECT_EQ(Stats()->windowType(), Qt::Dialog);
+    ASSERT_NE(Stats()->windowHandle(), nullptr);
+    EXPECT_EQ(Stats()->windowHandle()->transientParent(), form->windowHandle());
+    EXPECT_FALSE(Stats()->isModal());
+    EXPECT_EQ(QApplication::activeWindow(), form.get());
+    QTest::keyClick(form->Numbers_Memo, Qt::Key_Escape);
+    EXPECT_FALSE(Stats()->isVisible());
+    // With the window closed Esc changes nothing.
+    SetMemo("5 12");
+    ui.Clear();
+    QTest::keyClick(form->Numbers_Memo, Qt::Key_Escape);
+    EXPECT_EQ(Memo(), "5 12");
+    EXPECT_TRUE(ui.events.isEmpty());
+    EXPECT_FALSE(Stats()->isVisible());
+    PressF2(form->Show_Btn);  // opens again, from another control
+    EXPECT_TRUE(Stats()->isVisible());
+    QTest::keyClick(form->Show_Btn, Qt::Key_Escape);
+    EXPECT_FALSE(Stats()->isVisible());
 }
 
 TEST_F(StatisticsWindow, TheButtonsTooltipTellsOfF2) {

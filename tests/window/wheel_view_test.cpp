@@ -175,6 +175,7 @@ TEST_F(WheelView, TheHottestSectorIsOutlinedAlsoAcrossTheZero) {
         {{34, 4}, {3, 26, 0, 32, 15}, {17, 30, 14}},
         {{0, 3}, {32, 15, 19}, {26, 21, 8}},
     };
+    wheel.SetSectorFinding(true);  // outlined in full
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arc.start * 100 + c.arc.length);
         wheel.SetCounts(Even(5), c.arc);
@@ -193,6 +194,42 @@ TEST_F(WheelView, TheHottestSectorIsOutlinedAlsoAcrossTheZero) {
                     200)
                     << n << " not outlined";
         }
+    }
+}
+
+// A finding is outlined in solid gold on a black frame; an ordinary arc (or one whose
+// p-value is still to come) in dashes without the frame; no arc, no outline.
+TEST_F(WheelView, AnOrdinaryArcIsOutlinedWeakerThanAFinding) {
+    const QColor gold(0xFF, 0xC8, 0x00);
+    const roulette::Arc arc{27, 9};  // 22 ... 26
+    const double first = wheel.PocketAngle(PositionOf(22)) - kSpan / 2;
+    // The share of points along the outline's ring over the arc that are gold, and of those
+    // just outside it that are dark.
+    const auto shares = [&](const QImage& image, double ratio) {
+        int samples = 0, golden = 0, dark = 0;
+        for (double a = first + 1; a < first + 9 * kSpan - 1; a += 0.25, ++samples) {
+            golden +=
+                Distance(At(image, Polar(wheel, wheel.OuterRadius() + 2, a), ratio), gold) < 90;
+            const QColor frame = At(image, Polar(wheel, wheel.OuterRadius() + 4, a), ratio);
+            dark += frame.lightness() < 100;
+        }
+        return std::make_pair(golden / double(samples), dark / double(samples));
+    };
+    for (double ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(ratio);
+        wheel.SetCounts(Even(5), arc);
+        wheel.SetSectorFinding(true);
+        const auto strong = shares(Render(wheel, ratio), ratio);
+        EXPECT_GT(strong.first, 0.95);
+        EXPECT_GT(strong.second, 0.7) << "the finding's black frame";
+        wheel.SetSectorFinding(false);
+        const auto weak = shares(Render(wheel, ratio), ratio);
+        EXPECT_GT(weak.first, 0.3) << "an ordinary arc is still outlined";
+        EXPECT_LT(weak.first, 0.7) << "in dashes";
+        EXPECT_LT(weak.second, 0.1) << "without the black frame";
+        wheel.SetCounts(Even(5), std::nullopt);
+        const auto none = shares(Render(wheel, ratio), ratio);
+        EXPECT_EQ(none.first, 0.0);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "chart/ChartStyle.h"
 #include "tests/window/FormFixture.h"
 
 using namespace testing_support;
@@ -195,20 +196,50 @@ TEST_F(WindowTest, LayoutAtDesignSizeAndWhenNarrowed) {
     EXPECT_EQ(inGroup(form->Numbers_Memo), QRect(5, 18, 814, 82));
     EXPECT_EQ(form->Label1->pos(), QPoint(835, 52));
 
-    form->resize(600, 536);
+    form->resize(700, 536);
     QApplication::processEvents();
-    EXPECT_EQ(form->GroupBox1->geometry(), QRect(0, 431, 600, 105));
-    EXPECT_EQ(form->Chart1->geometry(), QRect(0, 0, 600, 431));
-    EXPECT_EQ(600 - form->Show_Btn->geometry().right() - 1, 7);
-    EXPECT_EQ(inGroup(form->Show_Btn), QRect(414, 16, 179, 25));
-    EXPECT_EQ(inGroup(form->DotsPerPage_SE), QRect(520, 47, 73, 22));
-    EXPECT_EQ(inGroup(form->Numbers_Memo), QRect(5, 18, 393, 82));
-    EXPECT_EQ(form->Label1->pos(), QPoint(414, 52));
+    EXPECT_EQ(form->GroupBox1->geometry(), QRect(0, 431, 700, 105));
+    EXPECT_EQ(form->Chart1->geometry(), QRect(0, 0, 700, 431));
+    EXPECT_EQ(700 - form->Show_Btn->geometry().right() - 1, 7);
+    EXPECT_EQ(inGroup(form->Show_Btn), QRect(514, 16, 179, 25));
+    EXPECT_EQ(inGroup(form->DotsPerPage_SE), QRect(620, 47, 73, 22));
+    EXPECT_EQ(inGroup(form->Numbers_Memo), QRect(5, 18, 493, 82));
+    EXPECT_EQ(form->Label1->pos(), QPoint(514, 52));
 
     form->resize(1021, 700);  // taller: the group box keeps its height at the bottom
     QApplication::processEvents();
     EXPECT_EQ(form->GroupBox1->geometry(), QRect(0, 595, 1021, 105));
     EXPECT_EQ(form->Chart1->geometry(), QRect(0, 0, 1021, 595));
+}
+
+// The window cannot be made so small that the number box goes, the button and the page-size
+// box overlap it or the chart's title is cut.
+TEST_F(WindowTest, AMinimumSizeKeepsTheBoxTheButtonAndTheTitle) {
+    for (const QSize& asked : {QSize(200, 150), QSize(400, 300), QSize(1, 1)}) {
+        SCOPED_TRACE(asked.width());
+        form->resize(asked);
+        QApplication::processEvents();
+        EXPECT_EQ(form->size(), form->minimumSize());
+        const QRect memo = form->Numbers_Memo->geometry();
+        EXPECT_GE(memo.width(), 240);
+        EXPECT_EQ(memo.height(), 82);
+        for (QWidget* w :
+             {static_cast<QWidget*>(form->Show_Btn), static_cast<QWidget*>(form->DotsPerPage_SE),
+              static_cast<QWidget*>(form->Label1)}) {
+            EXPECT_TRUE(form->GroupBox1->rect().contains(w->geometry()))
+                << w->objectName().toStdString();
+            EXPECT_FALSE(w->geometry().intersects(memo)) << w->objectName().toStdString();
+        }
+        EXPECT_FALSE(form->Show_Btn->geometry().intersects(form->DotsPerPage_SE->geometry()));
+        // The title is laid out whole inside the chart, and a plot remains under it.
+        form->Chart1->grab();
+        const chart::TChartRect title = Chart().TitleRect();
+        const QFontMetrics fm(chart::TChartStyle::DefaultTitleFont());
+        EXPECT_GE(title.Width(), fm.horizontalAdvance(Chart().TitleText().first()));
+        EXPECT_GE(title.Left, 0);
+        EXPECT_LE(title.Right, form->Chart1->width());
+        EXPECT_GT(Chart().ChartRect().Height(), 80);
+    }
 }
 
 // Enter and Space on the focused button press it, as on any desktop; the number box and
@@ -266,13 +297,14 @@ TEST_F(WindowTest, TheChartPanelHasTheColourOfTheWindowBehindIt) {
             << p.x() << "," << p.y() << " " << shot.pixelColor(p).name().toStdString();
 }
 
-// Entries are separated by the space character alone: pasted text keeps its other
-// characters, and an entry holding one is a single bad entry, reported whole and deleted.
-TEST_F(WindowTest, PastedNonSpaceSeparatorsStayInsideTheirEntry) {
+// Tabs and line breaks separate entries as spaces do: a pasted list of one number a line
+// keeps every number. Other characters (a no-break space) stay inside their entry, which is
+// a single bad entry, reported whole and deleted.
+TEST_F(WindowTest, PastedTabsAndLineBreaksSeparateOtherCharactersStayInsideTheirEntry) {
     struct Case {
         const char* name;
         QString pasted;
-        QString badEntry;  // as the message shows it
+        QString badEntry;  // as the message shows it; none when empty
         QString boxAfter;  // after Enter
         size_t points;
     };
@@ -280,11 +312,14 @@ TEST_F(WindowTest, PastedNonSpaceSeparatorsStayInsideTheirEntry) {
     const Case cases[] = {
         {"no-break space", QStringLiteral("5\u00A06"), QStringLiteral("5\u00A06"),
          QStringLiteral(" "), 0},
+        {"line separator", QStringLiteral("7 5\u20286"), QString(), QStringLiteral("7 5 6 "), 3},
+        {"tab", QStringLiteral("5\t6 7"), QString(), QStringLiteral("5 6 7 "), 3},
+        {"line break", QStringLiteral("7 5\n6"), QString(), QStringLiteral("7 5 6 "), 3},
+        {"one a line", QStringLiteral("9\n5\n17\n"), QString(), QStringLiteral("9 5 17 "), 3},
+        {"CR LF", QStringLiteral("5 12\r\n7 33"), QString(), QStringLiteral("5 12 7 33 "), 4},
         // The space left by the deleted last entry and the one Enter appends.
-        {"line separator", QStringLiteral("7 5\u20286"), QStringLiteral("5\u20286"),
+        {"bad entry on a line", QStringLiteral("7\n5\u00A06"), QStringLiteral("5\u00A06"),
          QStringLiteral("7  "), 1},
-        {"tab", QStringLiteral("5\t6 7"), QStringLiteral("5\t6"), QStringLiteral(" 7 "), 0},
-        {"line break", QStringLiteral("7 5\n6"), QStringLiteral("5\n6"), QStringLiteral("7  "), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -293,7 +328,8 @@ TEST_F(WindowTest, PastedNonSpaceSeparatorsStayInsideTheirEntry) {
         form->Numbers_Memo->insertPlainText(c.pasted);  // what pasting does
         ui.Clear();
         Enter();
-        EXPECT_EQ(ui.Messages(), QStringList{prefix + c.badEntry});
+        EXPECT_EQ(ui.Messages(),
+                  c.badEntry.isEmpty() ? QStringList() : QStringList{prefix + c.badEntry});
         EXPECT_EQ(form->Numbers_Memo->Text(), c.boxAfter);
         EXPECT_EQ(Points().size(), c.points);
     }

@@ -180,6 +180,50 @@ class Program:
         tail = text.strip().splitlines()[-lines:]
         return ("\nthe program's output ended with:\n" + "\n".join(tail)) if tail else ""
 
+    def refresh_main(self):
+        """Reads the main window's place and size again (after the window manager or the
+        player moved or resized it) and the controls' rectangles with them."""
+        for win in self.session.top_windows():
+            if win.id == self.main.id:
+                self.main = win
+                self.layout = Layout(*win.rect)
+                return win
+        raise ProgramError("the main window is gone")
+
+    def move_main(self, x, y, timeout=10.0):
+        """Moves the main window's frame to (x, y), as a drag of its title bar does, and
+        waits until it stands there. (openbox takes the position asked for as the window's
+        own, inside its frame.)"""
+        left, _, top, _ = self.session.frame_extents(self.main.id)
+        subprocess.run(["xdotool", "windowmove", str(self.main.id), str(x + left), str(y + top)],
+                       env=self.session.child_env(), check=True, timeout=10)
+        deadline = time.monotonic() + timeout
+        while self.refresh_main().rect[:2] != (x + left, y + top):
+            if time.monotonic() > deadline:
+                raise ProgramError(f"the window did not move to ({x}, {y}): {self.main.rect}")
+            time.sleep(0.05)
+        self.wait_idle()
+        self.ctx.log(f"main window moved: {self.main.rect}")
+
+    def maximise(self, timeout=10.0):
+        """Maximises the main window through the window manager and waits until it fills
+        the screen's width and has rested."""
+        before = self.main.rect
+        self.session.maximise(self.main.id)
+        deadline = time.monotonic() + timeout
+        while True:
+            win = self.refresh_main()
+            states = self.session.wm_states(win.id)
+            if "_NET_WM_STATE_MAXIMIZED_HORZ" in states and win.rect != before and \
+                    win.width >= self.session.size[0] - 20:
+                break
+            if time.monotonic() > deadline:
+                raise ProgramError(f"the window was not maximised ({win.rect}, {states})")
+            time.sleep(0.05)
+        self.wait_idle()
+        self.refresh_main()
+        self.ctx.log(f"main window maximised: {self.main.rect}")
+
     def request_close(self):
         """Asks the main window to close, as a window manager does for the close button."""
         self.ctx.log("close request (WM_DELETE_WINDOW)")

@@ -3,7 +3,12 @@
 Starts Xvfb on a display number it picks itself (-displayfd), and talks to it through
 python3-xlib: the top-level windows with their captions, the input focus, screenshots as
 RGB arrays, and the close request a window manager would send (WM_DELETE_WINDOW).
-There is no window manager: top-level windows are children of the root window.
+
+By default there is no window manager: top-level windows are children of the root window.
+A scenario that asks for one (`window_manager`) gets openbox, started on the server with its
+stock configuration and a home of its own: it frames the windows (a program's window is then
+the client inside its frame, found by its WM_STATE), places, raises and focuses them, keeps
+transient windows above their owners and maximises on request (_NET_WM_STATE).
 """
 import os
 import select
@@ -44,10 +49,12 @@ class XSession:
         self.server = None
         self.dpy = None
         self.size = SCREEN_SIZE
+        self.wm = None
+        self.managed = False  # a window manager frames the windows
 
     # -- life cycle --------------------------------------------------------------------
 
-    def start(self, timeout=30.0, size=None):
+    def start(self, timeout=30.0, size=None, window_manager=False):
         self.size = tuple(size or SCREEN_SIZE)
         read_fd, write_fd = os.pipe()
         with open(os.path.join(self._logdir, "xvfb.log"), "wb") as xlog:
@@ -64,6 +71,42 @@ class XSession:
         self.dpy = display.Display(self.name)
         self._atoms = {}
         self._log(f"X server {self.name} (pid {self.server.pid}) is up")
+        if window_manager:
+            self._start_openbox(timeout)
+
+    def _start_openbox(self, timeout):
+        """Starts openbox with its stock configuration (no user's files: a home of its own)
+        and waits until it manages the screen (_NET_SUPPORTING_WM_CHECK names it)."""
+        home = os.path.join(self._logdir, "openbox-home")
+        os.makedirs(home, exist_ok=True)
+        env = self.child_env()
+        env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                   XDG_CACHE_HOME=os.path.join(home, ".cache"))
+        with open(os.path.join(self._logdir, "openbox.log"), "wb") as wlog:
+            self.wm = self._procs.start(
+                ["openbox", "--sm-disable", "--config-file", "/etc/xdg/openbox/rc.xml"],
+                env=env, stdout=wlog, stderr=subprocess.STDOUT)
+        deadline = time.monotonic() + timeout
+        while self.window_manager_name() is None:
+            if self.wm.poll() is not None:
+                raise RuntimeError("openbox ended at start (see openbox.log)")
+            if time.monotonic() > deadline:
+                raise RuntimeError("openbox did not take the screen (see openbox.log)")
+            time.sleep(0.05)
+        self.managed = True
+        self._log(f"window manager {self.window_manager_name()} (pid {self.wm.pid}) is up")
+
+    def window_manager_name(self):
+        """The name the running window manager gives itself (EWMH), or None."""
+        root = self.dpy.screen().root
+        check = root.get_full_property(self.atom("_NET_SUPPORTING_WM_CHECK"), Xatom.WINDOW)
+        if check is None or not check.value:
+            return None
+        try:
+            win = self.dpy.create_resource_object("window", int(check.value[0]))
+            return self._text_property(win, "_NET_WM_NAME", self.atom("UTF8_STRING"))
+        except (error.BadWindow, error.BadDrawable):
+            return None
 
     def _read_display_number(self, fd, timeout):
         deadline = time.monotonic() + timeout
@@ -81,6 +124,9 @@ class XSession:
         return int(text.strip())
 
     def close(self):
+        if self.wm is not None:
+            self._procs.stop(self.wm)
+            self.wm = None
         if self.dpy is not None:
             try:
                 self.dpy.close()
@@ -117,11 +163,41 @@ class XSession:
         value = prop.value
         return value.decode("utf-8", "replace") if isinstance(value, bytes) else str(value)
 
+    def _client_of(self, win, depth=3):
+        """The program's window behind a child of the root: itself, or under a window manager
+        the window inside its frame that carries WM_STATE (None when the frame holds none)."""
+        if not self.managed:
+            return win
+        if win.get_full_property(self.atom("WM_STATE"), self.atom("WM_STATE")) is not None:
+            return win
+        if depth == 0:
+            return None
+        for child in win.query_tree().children:
+            found = self._client_of(child, depth - 1)
+            if found is not None:
+                return found
+        return None
+
+    def _top_level(self):
+        """The clients of the root's children, bottom to top; override-redirect windows
+        (tooltips, menus) are children of the root under a window manager too."""
+        out = []
+        for win in self.dpy.screen().root.query_tree().children:
+            try:
+                client = self._client_of(win)
+                if client is None and win.get_attributes().override_redirect:
+                    client = win
+            except (error.BadWindow, error.BadDrawable, error.BadMatch):
+                continue
+            if client is not None:
+                out.append(client)
+        return out
+
     def top_windows(self):
         """Mapped top-level windows, bottom to top in stacking order."""
         result = []
         root = self.dpy.screen().root
-        for win in root.query_tree().children:
+        for win in self._top_level():
             try:
                 attrs = win.get_attributes()
                 if attrs.map_state != X.IsViewable:
@@ -174,6 +250,32 @@ class XSession:
             icons.append((w, h, rgba))
             i += 2 + w * h
         return icons
+
+    def frame_extents(self, window_id):
+        """(left, right, top, bottom) of the frame a window manager drew around a window
+        (_NET_FRAME_EXTENTS); zeros without one."""
+        win = self.dpy.create_resource_object("window", window_id)
+        prop = win.get_full_property(self.atom("_NET_FRAME_EXTENTS"), Xatom.CARDINAL)
+        return tuple(int(v) for v in prop.value) if prop is not None else (0, 0, 0, 0)
+
+    def wm_states(self, window_id):
+        """The names of a window's _NET_WM_STATE atoms (maximised, hidden ...)."""
+        win = self.dpy.create_resource_object("window", window_id)
+        prop = win.get_full_property(self.atom("_NET_WM_STATE"), Xatom.ATOM)
+        if prop is None:
+            return set()
+        return {self.dpy.get_atom_name(int(a)) for a in prop.value}
+
+    def maximise(self, window_id):
+        """Asks the window manager to maximise a window, as its title bar's button does."""
+        root = self.dpy.screen().root
+        win = self.dpy.create_resource_object("window", window_id)
+        event = protocol.event.ClientMessage(
+            window=win, client_type=self.atom("_NET_WM_STATE"),
+            data=(32, [1, self.atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+                       self.atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 1, 0]))
+        root.send_event(event, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+        self.dpy.flush()
 
     def send_close_request(self, window_id):
         """What a window manager sends when the user closes a window: WM_DELETE_WINDOW."""

@@ -5,9 +5,11 @@
 #include "platform/core/ConsoleControl_win.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <QWinEventNotifier>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -35,6 +37,7 @@ struct Shared {
     unsigned long long posted = 0;     // signals queued so far
     unsigned long long delivered = 0;  // signals reported so far
     HANDLE event = nullptr;            // auto-reset: set when something arrived
+    std::atomic<int> endAtOnce{-1};    // -1: report; otherwise the code to end with at once
 };
 
 Shared& TheShared() {
@@ -46,6 +49,17 @@ Shared& TheShared() {
 // queued signal goes to `sequence`.
 bool Post(int signal, unsigned long long* sequence = nullptr) {
     Shared& shared = TheShared();
+    const int endCode = shared.endAtOnce.load();
+    if (endCode >= 0) {
+        bool caught = false;
+        {
+            std::lock_guard<std::mutex> lock(shared.mutex);
+            caught = shared.active && std::find(shared.caught.begin(), shared.caught.end(),
+                                                signal) != shared.caught.end();
+        }
+        // Nothing of the program runs any more.
+        if (caught) ::_exit(endCode);
+    }
     std::lock_guard<std::mutex> lock(shared.mutex);
     if (!shared.active ||
         std::find(shared.caught.begin(), shared.caught.end(), signal) == shared.caught.end())
@@ -165,6 +179,7 @@ SignalPipe::~SignalPipe() {
         std::lock_guard<std::mutex> lock(shared.mutex);
         shared.active = false;
         shared.caught.clear();
+        shared.endAtOnce.store(-1);
         shared.arrived.clear();
     }
     // A console handler still waiting lets the system go on.
@@ -175,6 +190,10 @@ SignalPipe::~SignalPipe() {
 
 void SignalPipe::SetEnabled(bool enabled) {
     native_->notifier->setEnabled(enabled);
+}
+
+void SignalPipe::SetEndAtOnce(bool on, int exitCode) {
+    TheShared().endAtOnce.store(on ? exitCode : -1);
 }
 
 void SignalPipe::Drain() {

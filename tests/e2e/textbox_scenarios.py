@@ -67,6 +67,8 @@ def textbox_x11(ctx):
     prog = ctx.program("app")
     r.prepare_folder(prog, settings_text(), numbers)
     prog.start()
+    # The start's draw leaves the list with its separator at the end, ready for a number.
+    shown = numbers + " "
     m = prog.layout.memo
 
     # A double click selects one number: it is the primary selection.
@@ -95,12 +97,12 @@ def textbox_x11(ctx):
     xdo(ctx, "mousemove", str(x), str(y), "click", "--repeat", "3", "--delay", "80", "1")
     prog.wait_idle()
     whole = primary(ctx)
-    ctx.check(whole == numbers, f"a triple click offers the whole list ({len(whole)} characters)")
+    ctx.check(whole == shown, f"a triple click offers the whole list ({len(whole)} characters)")
     prog.save_shot("triple-click")
 
     # Another program's primary selection, pasted with the middle button after the last
     # number (the click falls below the last row).
-    offer_primary(ctx, " 17 18")
+    offer_primary(ctx, "17 18")
     end = (m.x + m.w - 40, m.y + m.h - 8)
     ctx.input.click(*end, button=2)
     prog.wait_idle()
@@ -168,19 +170,21 @@ def textbox_atspi(ctx):
     prog.start()
     pid = prog.proc.pid
 
+    # The start's draw leaves the list with its separator at the end, ready for a number.
+    shown = numbers + " "
     # Rows: each what one line of the box shows, between spaces, on one screen line, and
     # the next begins where it ends (after the space the row broke at). The box shows the
     # list's end: the rows asked for are in view.
-    n = len(numbers)
+    n = len(shown)
     seen = json.loads(atspi(env, pid, "read", n - 350, n - 200, n - 1))
-    ctx.check(seen["count"] == len(numbers),
+    ctx.check(seen["count"] == len(shown),
               f"the box's text is the list ({seen['count']} characters)")
     for row in seen["rows"]:
         s, e = row["start"], row["end"]
         (x0, y0, _, h0), (x1, y1, _, _) = row["extents"]
-        ctx.check(0 <= s <= row["offset"] <= e and 20 < e - s < 250 and row["text"] == numbers[s:e]
-                  and (s == 0 or numbers[s - 1] == " ")
-                  and (e == len(numbers) or numbers[e] in " ")
+        ctx.check(0 <= s <= row["offset"] <= e and 20 < e - s < 250 and row["text"] == shown[s:e]
+                  and (s == 0 or shown[s - 1] == " ")
+                  and (e == len(shown) or shown[e] in " ")
                   and y0 == y1 and h0 > 0 and x1 > x0,
                   f"the row at {row['offset']} is one line of the box: {s}..{e} "
                   f"{row['text']!r}, from ({x0}, {y0}) to ({x1}, {y1})")
@@ -192,11 +196,11 @@ def textbox_atspi(ctx):
               f"({following['start']}..{following['end']})")
     for word in seen["words"]:
         at = word["offset"]
-        if numbers[at] != " ":
-            s = numbers.rfind(" ", 0, at) + 1
-            e = numbers.find(" ", at)
-            e = len(numbers) if e < 0 else e
-            ctx.check(word["text"] == numbers[s:e],
+        if shown[at] != " ":
+            s = shown.rfind(" ", 0, at) + 1
+            e = shown.find(" ", at)
+            e = len(shown) if e < 0 else e
+            ctx.check(word["text"] == shown[s:e],
                       f"the word at {at} is the number there ({word['text']!r})")
 
     # Typing and selecting, as a screen reader hears it.
@@ -207,7 +211,7 @@ def textbox_atspi(ctx):
     try:
         ready = listener.stdout.readline().decode().strip()
         ctx.check(ready == "ready", f"the listener is on the bus ({ready!r})")
-        ctx.input.type(" 18")
+        ctx.input.type("18")
         ctx.input.key("shift+Left", "shift+Left")
         lines, _ = listener.communicate(timeout=60)
     finally:
@@ -218,14 +222,14 @@ def textbox_atspi(ctx):
     with open(os.path.join(ctx.artifacts, "atspi-events.json"), "w") as f:
         json.dump(heard, f, indent=1)
     inserted = [(e["detail1"], e["data"]) for e in heard if e["type"].endswith(":insert")]
-    ctx.check(inserted == [(n, " "), (n + 1, "1"), (n + 2, "8")],
+    ctx.check(inserted == [(n, "1"), (n + 1, "8")],
               f"each key typed is told where it went: {inserted}")
     carets = [e["detail1"] for e in heard if e["type"] == "object:text-caret-moved"]
-    ctx.check(carets[:3] == [n + 1, n + 2, n + 3] and carets[-1] == n + 1,
+    ctx.check(carets[:2] == [n + 1, n + 2] and carets[-1] == n,
               f"the caret's moves are told: {carets}")
     ctx.check(any(e["type"] == "object:text-selection-changed" for e in heard),
               "selecting with shift and the arrows is told")
-    word = json.loads(atspi(env, pid, "read", n + 2))["words"][0]
+    word = json.loads(atspi(env, pid, "read", n + 1))["words"][0]
     ctx.check(word["text"] == "18", f"the word at the caret is the number typed ({word['text']!r})")
     prog.close()
     check_saved(ctx, prog, numbers + " 18")

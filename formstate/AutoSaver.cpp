@@ -1,38 +1,19 @@
 #include "formstate/AutoSaver.h"
 
-#include <sys/eventfd.h>
-#include <unistd.h>
-
-#include <QSocketNotifier>
-#include <cstdint>
-
 #include "formstate/FormSettings.h"
-#include "formstate/IniFile.h"
+#include "formstate/SaveNotices.h"
+#include "platform/core/Exception.h"
+#include "platform/core/WakeUp.h"
 
 namespace formstate {
 
-namespace {
-
-// The file and the reason: the store's messages name the file; a settings file that could
-// not be written gets the system's reason added.
-QString FailureMessage(const std::exception& e) {
-    QString message = platform::MessageOf(e);
-    if (const auto* ini = dynamic_cast<const IniWriteError*>(&e))
-        if (!ini->Reason().isEmpty()) message += QStringLiteral(": ") + ini->Reason();
-    return message;
-}
-
-}  // namespace
-
-AutoSaver::AutoSaver(std::function<void(const QString&)> onFailure)
+AutoSaver::AutoSaver(std::function<void(const QString&)> onFailure,
+                     std::function<void(const QString&)> onNotice)
     : onFailure_(std::move(onFailure)),
-      wakeFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+      onNotice_(std::move(onNotice)),
+      wakeUp_(std::make_unique<platform::WakeUp>()),
       worker_([this] { Run(); }) {
-    if (wakeFd_ >= 0) {
-        notifier_ = std::make_unique<QSocketNotifier>(wakeFd_, QSocketNotifier::Read);
-        QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
-                         [this] { Deliver(); });
-    }
+    QObject::connect(wakeUp_.get(), &platform::WakeUp::woken, wakeUp_.get(), [this] { Deliver(); });
 }
 
 AutoSaver::~AutoSaver() {
@@ -43,20 +24,21 @@ AutoSaver::~AutoSaver() {
     }
     wake_.notify_all();
     worker_.join();
-    notifier_.reset();
-    if (wakeFd_ >= 0) ::close(wakeFd_);
+    wakeUp_.reset();
 }
 
 void AutoSaver::Deliver() {
-    uint64_t count = 0;
-    while (::read(wakeFd_, &count, sizeof count) > 0) {
-    }
     std::optional<QString> report;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         report.swap(report_);
     }
+    const QStringList notices = TakeSaveNotices();
+    delivering_ = true;
+    for (const QString& notice : notices)
+        if (onNotice_) onNotice_(notice);
     if (report && onFailure_) onFailure_(*report);
+    delivering_ = false;
 }
 
 void AutoSaver::Save(QString fileName, FormsSnapshot forms) {
@@ -107,27 +89,26 @@ void AutoSaver::Run() {
         try {
             SaveFormSettings(job.fileName, job.forms.Forms());
         } catch (const std::exception& e) {
-            failure = FailureMessage(e);
+            failure = platform::MessageOf(e);
         }
         // The copy goes on this thread, before the window may take the next one.
         job = Job{};
 
         lock.lock();
         writing_ = false;
+        bool wake = HasSaveNotices();
         if (!failure) {
             ++written_;
             failing_ = false;
         } else {
             ++failed_;
-            if (!failing_ && wakeFd_ >= 0) {
+            if (!failing_) {
                 report_ = std::move(failure);
-                const uint64_t one = 1;
-                if (::write(wakeFd_, &one, sizeof one) < 0) {
-                    // The counter cannot overflow with one report pending at most.
-                }
+                wake = true;
             }
             failing_ = true;
         }
+        if (wake) wakeUp_->Wake();
         idle_.notify_all();
     }
 }

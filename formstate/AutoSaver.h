@@ -4,7 +4,9 @@
 // disk. Saves run one at a time in the order they were asked for; a save asked for while
 // another is still waiting replaces it, so the files never go back to an older state. A
 // failed save is reported once: the report comes when a save fails after one that did not,
-// and the next save that succeeds ends the failure.
+// and the next save that succeeds ends the failure. What a save has to tell besides failures
+// (SaveNotices.h: a list another program changed, a folder that stopped taking new files)
+// is handed over the same way.
 #pragma once
 
 #include <QString>
@@ -17,17 +19,21 @@
 
 #include "formstate/FormSnapshot.h"
 
-class QSocketNotifier;
+namespace platform {
+class WakeUp;
+}
 
 namespace formstate {
 
 class AutoSaver {
 public:
-    // `onFailure` gets the failed save's message (the file and the system's reason); it is
-    // called from the event loop of the thread that makes the saver, never after the saver
-    // is gone.
-    explicit AutoSaver(std::function<void(const QString& message)> onFailure);
-    // Drops a save still waiting, waits for the one being written, and ends the thread.
+    // `onFailure` gets the failed save's message (the file and the system's reason), and
+    // `onNotice` each notice the saves posted; both are called from the event loop of the
+    // thread that makes the saver, never after the saver is gone.
+    explicit AutoSaver(std::function<void(const QString& message)> onFailure,
+                       std::function<void(const QString& notice)> onNotice = {});
+    // Drops a save still waiting, waits for the one being written, and ends the thread. Not
+    // while Delivering(): a saver is never destroyed by the call it is making.
     ~AutoSaver();
     AutoSaver(const AutoSaver&) = delete;
     AutoSaver& operator=(const AutoSaver&) = delete;
@@ -47,6 +53,9 @@ public:
     long Failed() const;
     // True from a failed save until the next one that succeeds.
     bool Failing() const;
+    // True while onFailure or onNotice runs (a box may be open in it, with an event loop):
+    // whoever would destroy the saver then must wait until it returns.
+    bool Delivering() const { return delivering_; }
 
 private:
     struct Job {
@@ -59,10 +68,11 @@ private:
     void Deliver();
 
     std::function<void(const QString&)> onFailure_;
-    // The worker wakes the making thread through an eventfd that a socket notifier watches:
-    // no Qt call on the worker, and the report is handed over under mutex_.
-    int wakeFd_ = -1;
-    std::unique_ptr<QSocketNotifier> notifier_;
+    std::function<void(const QString&)> onNotice_;
+    // The worker wakes the making thread without a Qt call of its own; the report is handed
+    // over under mutex_.
+    std::unique_ptr<platform::WakeUp> wakeUp_;
+    bool delivering_ = false;  // the making thread's alone
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;  // a job came, or the saver ends

@@ -35,4 +35,24 @@ void SaveFormSettings(const QString& fileName, const std::vector<Form*>& forms);
 void LoadFormSettings(const QString& fileName);
 void LoadFormSettings(const QString& fileName, const std::vector<Form*>& forms);
 
+// What start-up's restore found.
+struct RestoreReport {
+    // settings.dat stood there but could not be used: it could not be read, was empty, or
+    // held no section of any form (`reason` says which). The side files were then read by
+    // their default names.
+    bool settingsDamaged = false;
+    QString reason;
+    // The side files read by their default names (no settings file led to them).
+    QStringList sideFilesRead;
+};
+
+// Start-up's restore. With a usable settings file: LoadFormSettings. Without one (missing,
+// a directory of that name, unreadable, empty, or holding no section of any form): every
+// visible memo and list box takes the side file of its own name where one stands
+// (System/<Name>.txt, System/Settings/<Name>.txt), and nothing else is restored. Throws
+// what LoadFormSettings throws, and platform::FileOpenError for a side file that stands
+// there but cannot be read.
+RestoreReport RestoreFormSettings(const QString& fileName);
+RestoreReport RestoreFormSettings(const QString& fileName, const std::vector<Form*>& forms);
+
 }  // namespace formstate

@@ -50,6 +50,8 @@ public:
     void SetValue(QStringView section, QStringView key, QStringView value);
     // Removes every section of that name; false when there was none.
     bool EraseSection(QStringView section);
+    // Whether a section of that name stands in the text.
+    bool HasSection(QStringView section) const { return FindSection(section) >= 0; }
 
 private:
     // Index of the first header of that section, or -1.

@@ -1,13 +1,17 @@
 #include "formstate/IniFile.h"
 
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <functional>
+#include <optional>
 
 #include "formstate/IniDocument.h"
+#include "formstate/SettingsDir.h"
 #include "formstate/SideFileGuard.h"
+#include "formstate/StoreFiles.h"
 #include "formstate/Values.h"
 #include "platform/core/IntConvert.h"
+#include "platform/core/SystemError.h"
 #include "platform/core/TextFile.h"
 
 namespace formstate {
@@ -38,15 +42,31 @@ LoadedFile Load(const QString& path) {
 
 // A file whose bytes do not come back from its text (invalid UTF-8, an odd byte of
 // UTF-16: what was not written by this program) would lose them when rewritten from the
-// text, so a copy of it is kept as "<path>.bak" (or the next free backup name) first. Files
-// this accessor wrote always come back, so this happens once at most.
+// text, so a copy of it is kept as "<path>.bak" (or the next free backup name) first, or in
+// the user's data folder's backups/ where its own folder takes no new file. Files this
+// accessor wrote always come back, so this happens once at most.
 void KeepUndecodableFile(const QString& path, const LoadedFile& file) {
-    QFile raw(path);
-    if (!raw.exists() || !raw.open(QIODevice::ReadOnly)) return;
-    const QByteArray bytes = raw.readAll();
-    raw.close();
-    if (platform::EncodeText(file.text, file.encoding) == bytes) return;
-    if (!QFile::copy(path, FreeBackupName(path))) throw IniWriteError(path);
+    const platform::FileBytes raw = platform::ReadWholeFile(path);
+    if (!raw.ok) return;
+    if (platform::EncodeText(file.text, file.encoding) == raw.bytes) return;
+    int error = 0;
+    if (platform::CopyFileDurably(path, FreeBackupName(path), &error)) return;
+    const QString elsewhere = UserDataDir() + QStringLiteral("backups/");
+    if (platform::MakeFolderDurably(elsewhere) &&
+        platform::CopyFileDurably(
+            path, FreeBackupName(QDir(elsewhere).filePath(QFileInfo(path).fileName()))))
+        return;
+    throw IniWriteError(path, platform::SystemErrorText(error));
+}
+
+// Puts the text on disk in the file's encoding; throws IniWriteError with the reason.
+void Store(const QString& path, const LoadedFile& before, const QString& text) {
+    KeepUndecodableFile(path, before);
+    try {
+        WriteStoreFile(path, platform::EncodeText(text, before.encoding));
+    } catch (const platform::FileCreateError& e) {
+        throw IniWriteError(path, e.Reason());
+    }
 }
 
 // Read, change, replace: the file keeps the encoding it was found in (a new file is UTF-8
@@ -56,22 +76,22 @@ void Modify(const QString& path, const std::function<void(IniDocument&)>& change
     LoadedFile file;
     try {
         file = Load(path);
-    } catch (const platform::FileOpenError&) {
-        throw IniWriteError(path);
+    } catch (const platform::FileOpenError& e) {
+        throw IniWriteError(path, e.Reason());
     }
     change(file.doc);
     const QString text = file.doc.Serialize(kLineBreak);
     if (text == file.text) return;
-    KeepUndecodableFile(path, file);
-    QString reason;
-    if (!platform::ReplaceFileAtomically(path, platform::EncodeText(text, file.encoding), &reason))
-        throw IniWriteError(path, reason);
+    Store(path, file, text);
 }
 
 }  // namespace
 
 IniWriteError::IniWriteError(const QString& path, QString reason)
-    : Exception(QStringLiteral("Unable to write to %1").arg(path)), reason_(std::move(reason)) {}
+    : Exception(reason.isEmpty()
+                    ? QStringLiteral("Не удалось записать в %1").arg(path)
+                    : QStringLiteral("Не удалось записать в %1. %2").arg(path, reason)),
+      reason_(std::move(reason)) {}
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const {
     std::optional<QString> raw;
@@ -122,8 +142,8 @@ void IniBatch::Load() {
     LoadedFile file;
     try {
         file = formstate::Load(fileName_);
-    } catch (const platform::FileOpenError&) {
-        throw IniWriteError(fileName_);
+    } catch (const platform::FileOpenError& e) {
+        throw IniWriteError(fileName_, e.Reason());
     }
     doc_ = std::move(file.doc);
     encoding_ = file.encoding;
@@ -154,25 +174,14 @@ void IniBatch::EraseSection(const QString& section) {
 }
 
 void IniBatch::Commit() {
-    CommitCheckpoint(Checkpoint());
-}
-
-std::optional<QString> IniBatch::Checkpoint() const {
-    if (!loaded_) return std::nullopt;
-    return doc_.Serialize(kLineBreak);
-}
-
-void IniBatch::CommitCheckpoint(const std::optional<QString>& checkpoint) {
-    if (!checkpoint || *checkpoint == text_) return;
-    LoadedFile file;
-    file.encoding = encoding_;
-    file.text = text_;
-    KeepUndecodableFile(fileName_, file);
-    QString reason;
-    if (!platform::ReplaceFileAtomically(fileName_, platform::EncodeText(*checkpoint, encoding_),
-                                         &reason))
-        throw IniWriteError(fileName_, reason);
-    text_ = *checkpoint;
+    if (!loaded_) return;
+    const QString text = doc_.Serialize(kLineBreak);
+    if (text == text_) return;
+    LoadedFile before;
+    before.encoding = encoding_;
+    before.text = text_;
+    Store(fileName_, before, text);
+    text_ = text;
 }
 
 }  // namespace formstate

@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <cstdint>
-#include <optional>
 
 #include "formstate/IniDocument.h"
 #include "platform/core/Exception.h"
@@ -13,11 +12,12 @@
 
 namespace formstate {
 
-// "Unable to write to <path>": a write or an erase did not reach the file.
+// "Не удалось записать в <path>. <reason>": a write or an erase did not reach the file (the
+// reason where one is known).
 class IniWriteError : public platform::Exception {
 public:
     explicit IniWriteError(const QString& path, QString reason = QString());
-    // The system's explanation when one is known (not part of the message).
+    // The reason, also part of the message.
     const QString& Reason() const { return reason_; }
 
 private:
@@ -61,10 +61,10 @@ private:
     QString fileName_;
 };
 
-// The same writes as TIniFile's, gathered in memory and put on disk by Commit in one atomic
-// replacement: a save cut short (a kill, a power cut) leaves the old file or the new one,
-// never a section half rebuilt. The file is read at the first write; the text rules and
-// the encoding kept are TIniFile's.
+// The same writes as TIniFile's, gathered in memory and put on disk by Commit in one
+// replacement (StoreFiles.h): a save cut short (a kill, a power cut) leaves the old file or
+// the new one, never a section half rebuilt. The file is read at the first write; the text
+// rules and the encoding kept are TIniFile's.
 class IniBatch {
 public:
     explicit IniBatch(QString fileName) : fileName_(std::move(fileName)) {}
@@ -77,12 +77,8 @@ public:
     void EraseSection(const QString& section);
 
     // Replaces the file when its text changed (a text that did not change is not written
-    // again). Throws IniWriteError.
+    // again). Throws IniWriteError; the file is then exactly as it was.
     void Commit();
-    // The text the writes so far give (nothing when there was none), and the file replaced by
-    // such a text taken earlier: what the file held at that step of a series of writes.
-    std::optional<QString> Checkpoint() const;
-    void CommitCheckpoint(const std::optional<QString>& checkpoint);
 
 private:
     void Load();

@@ -2,15 +2,19 @@
 // their stored state back through their own setters, component by component in creation
 // order, each by every rule its kind passes, in the order of the table below. Every
 // key-lookup read passes the control's current value as the default, so a missing or
-// unreadable key leaves the control as it is.
+// unreadable key leaves the control as it is. A memo or list box whose ".File" names no
+// side file that exists (settings.dat missing, damaged, or written before the side file)
+// takes the side file of its own name, where one stands.
 #include <QFileInfo>
 
 #include "formstate/FormRegistry.h"
 #include "formstate/FormSettings.h"
+#include "formstate/IniDocument.h"
 #include "formstate/IniFile.h"
 #include "formstate/ListCodec.h"
 #include "formstate/SideFileGuard.h"
 #include "formstate/Values.h"
+#include "platform/core/SystemError.h"
 #include "platform/core/TextFile.h"
 #include "platform/widgets/Ui.h"
 
@@ -51,17 +55,31 @@ void ReplaceItems(Component& c, const QStringList& items) {
         c.AddItem(item);
 }
 
-void LoadMemo(LoadContext& l, Component& c) {
-    const QString value = l.ReadString(c, ".File", c.Text());
-    if (value.isEmpty()) return;
-    const QString path = MemoSideFilePath(value);
-    if (!QFileInfo(path).isFile()) return;
-    const platform::DecodedText file = platform::ReadTextFile(path);
-    // Bytes that the text cannot give back (not valid in the file's encoding) are not
-    // known: the first save keeps the file as a backup before replacing it.
-    if (file.lossless) NoteSideFileKnown(path);
+// Reads a side file and notes what was read. Bytes that the text cannot give back (not
+// valid in the file's encoding) are noted as such: the first save keeps the file as a
+// backup before replacing it.
+platform::DecodedText ReadSideFile(const QString& path) {
+    platform::FileBytes raw;
+    platform::DecodedText file = platform::ReadTextFile(path, &raw);
+    NoteSideFile(path, raw.stamp, raw.bytes, file.lossless);
+    return file;
+}
+
+// The memo's text from the side file at `path`.
+void LoadMemoFrom(const QString& path, Component& c) {
+    const platform::DecodedText file = ReadSideFile(path);
     c.SetText(platform::NormalizeLineBreaks(file.text, u"\n"));
     c.SetLinesEncoding(file.encoding);
+}
+
+// The side file ".File" leads to; where it names none that exists, the one of the memo's
+// own name (which the save writes).
+void LoadMemo(LoadContext& l, Component& c) {
+    const QString value = l.ReadString(c, ".File", c.Text());
+    QString path = value.isEmpty() ? QString() : MemoSideFilePath(value);
+    if (path.isEmpty() || !QFileInfo::exists(path)) path = MemoSideFilePath(c.Name());
+    if (!QFileInfo(path).isFile()) return;
+    LoadMemoFrom(path, c);
 }
 
 void LoadText(LoadContext& l, Component& c) {
@@ -116,10 +134,11 @@ void LoadListBox(LoadContext& l, Component& c) {
     QString current;
     for (const QString& item : c.Items())
         current += item + u'\n';
-    const QString path = ListSideFilePath(l.ReadString(c, ".File", current));
+    QString path = ListSideFilePath(l.ReadString(c, ".File", current));
+    if (!QFileInfo::exists(path) && !DecodeList(l.fileText, c.Name()).found)
+        path = ListSideFilePath(c.Name());
     if (QFileInfo(path).isFile()) {
-        const platform::DecodedText file = platform::ReadTextFile(path);
-        if (file.lossless) NoteSideFileKnown(path);  // as for a memo
+        const platform::DecodedText file = ReadSideFile(path);
         {
             ItemsUpdate update(c);
             ReplaceItems(c, platform::SplitLines(file.text));
@@ -177,7 +196,70 @@ const LoadRule kLoadRules[] = {
     {Kind::TCheckListBox, false, LoadCheckList},   // 22
 };
 
+// The visible memos and list boxes from the side files of their own names: what the restore
+// finds when no settings file leads anywhere. Returns the files read.
+QStringList LoadDefaultSideFiles(const std::vector<Form*>& forms) {
+    QStringList read;
+    for (Form* form : forms) {
+        form->ForEachComponent([&](Component& c) {
+            if (!c.OwnVisible()) return;
+            if (IsA(c.ComponentKind(), Kind::TMemo)) {
+                const QString path = MemoSideFilePath(c.Name());
+                if (!QFileInfo(path).isFile()) return;
+                LoadMemoFrom(path, c);
+                read << path;
+            } else if (IsA(c.ComponentKind(), Kind::TListBox)) {
+                const QString path = ListSideFilePath(c.Name());
+                if (!QFileInfo(path).isFile()) return;
+                const platform::DecodedText file = ReadSideFile(path);
+                {
+                    ItemsUpdate update(c);
+                    ReplaceItems(c, platform::SplitLines(file.text));
+                }
+                c.SetLinesEncoding(file.encoding);
+                read << path;
+            }
+        });
+    }
+    return read;
+}
+
 }  // namespace
+
+RestoreReport RestoreFormSettings(const QString& fileName) {
+    return RestoreFormSettings(fileName, RegisteredForms());
+}
+
+RestoreReport RestoreFormSettings(const QString& fileName, const std::vector<Form*>& forms) {
+    RestoreReport report;
+    const QFileInfo info(fileName);
+    // No settings file (a directory of that name counts as none): the side files alone.
+    if (!info.exists() || info.isDir()) {
+        report.sideFilesRead = LoadDefaultSideFiles(forms);
+        return report;
+    }
+    const platform::FileBytes raw = platform::ReadWholeFile(fileName);
+    bool usable = raw.ok;
+    if (!raw.ok) {
+        report.reason = platform::SystemErrorText(raw.error);
+    } else if (raw.bytes.isEmpty()) {
+        usable = false;
+        report.reason = QStringLiteral("Файл пуст");
+    } else {
+        const IniDocument doc = IniDocument::Parse(platform::DecodeText(raw.bytes).text);
+        usable = false;
+        for (Form* form : forms)
+            if (doc.HasSection(form->Name())) usable = true;
+        if (!usable) report.reason = QStringLiteral("В нём нет настроек окна");
+    }
+    if (!usable) {
+        report.settingsDamaged = true;
+        report.sideFilesRead = LoadDefaultSideFiles(forms);
+        return report;
+    }
+    LoadFormSettings(fileName, forms);
+    return report;
+}
 
 void LoadFormSettings(const QString& fileName) {
     LoadFormSettings(fileName, RegisteredForms());

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <exception>
-#include <optional>
 
 #include "formstate/FormRegistry.h"
 #include "formstate/FormSettings.h"
@@ -12,7 +11,9 @@
 #include "formstate/ListCodec.h"
 #include "formstate/SettingsDir.h"
 #include "formstate/SideFileGuard.h"
+#include "formstate/StoreFiles.h"
 #include "formstate/Values.h"
+#include "platform/core/FileSystem.h"
 
 namespace formstate {
 
@@ -22,12 +23,11 @@ const QString kAboutForm = QStringLiteral("AboutForm");
 // List box side files end every item with this, the last one too.
 const QString kItemBreak = QStringLiteral("\n");
 
-// A side file the walk has decided to write, and settings.dat's text at that step.
+// A side file the walk has decided to write.
 struct SideFileWrite {
     QString path;
     QString text;
     platform::TextEncoding encoding;
-    std::optional<QString> settingsBefore;
 };
 
 struct SaveContext {
@@ -44,23 +44,28 @@ struct SaveContext {
 };
 
 // A directory that cannot be made is not reported here: the side file written next fails.
+// A new one is synced into the folder that holds it.
 void MakeDirectory(const QString& path) {
-    QDir().mkpath(path);
+    platform::MakeFolderDurably(path);
 }
 
-// Writes a side file; one whose content this run never saw is kept as a backup first.
+// Writes a side file; one that holds what this run has not seen is kept as a backup first.
+// An empty list never goes over a file this run has not read: the file stays as it is.
 void WriteSideFile(const QString& path, const QString& text, platform::TextEncoding encoding) {
-    KeepUnknownSideFile(path, platform::EncodeText(text, encoding),
-                        UserDataDir() + QStringLiteral("backups/"));
-    platform::WriteTextFile(path, text, encoding);
-    NoteSideFileKnown(path);
+    if (text.isEmpty() && !SideFileSeen(path) && QFileInfo(path).isFile()) {
+        const platform::FileBytes old = platform::ReadWholeFile(path);
+        if (!old.ok || !old.bytes.isEmpty()) return;
+    }
+    const QByteArray bytes = platform::EncodeText(text, encoding);
+    KeepUnknownSideFile(path, bytes, UserDataDir() + QStringLiteral("backups/"));
+    const platform::FileStamp stamp = WriteStoreFile(path, bytes);
+    NoteSideFile(path, stamp, bytes);
 }
 
 void SaveMemo(SaveContext& s, Component& c) {
     MakeDirectory(SettingsDir() + kMemoFolder);
     s.WriteString(c, ".File", c.Name());
-    s.sideFiles.push_back(
-        {MemoSideFilePath(c.Name()), c.Text(), c.LinesEncoding(), s.ini.Checkpoint()});
+    s.sideFiles.push_back({MemoSideFilePath(c.Name()), c.Text(), c.LinesEncoding()});
 }
 
 void SaveText(SaveContext& s, Component& c) {
@@ -103,8 +108,7 @@ void SaveListBoxFile(SaveContext& s, Component& c) {
     QString text;
     for (const QString& item : c.Items())
         text += item + kItemBreak;
-    s.sideFiles.push_back(
-        {ListSideFilePath(c.Name()), text, c.LinesEncoding(), s.ini.Checkpoint()});
+    s.sideFiles.push_back({ListSideFilePath(c.Name()), text, c.LinesEncoding()});
 }
 
 void SaveItems(SaveContext& s, Component& c) {
@@ -186,11 +190,11 @@ void SaveFormSettings(const QString& fileName) {
 void SaveFormSettings(const QString& fileName, const std::vector<Form*>& forms) {
     // The user's data directory does not exist before the first save.
     MakeDirectory(QFileInfo(fileName).absolutePath());
-    // settings.dat is rebuilt in memory and replaced once, then the side files are written
-    // in the order of the walk: a save cut short by a kill leaves each file old or new, and
-    // settings.dat never lacks the keys that lead to the side files. A failure leaves what
-    // a walk writing key by key would have left: settings.dat as it stood at the failing
-    // step, the files before it written, nothing after it.
+    // settings.dat is rebuilt in memory first. The side files are written in the order of
+    // the walk, then settings.dat is replaced once, last: a failure leaves settings.dat
+    // exactly as it was before this save (side files written before the failure stay
+    // written), and a kill between them leaves the new lists under keys that already lead
+    // to them, or that the restore finds by their default names.
     IniBatch ini(fileName);
     std::vector<SideFileWrite> sideFiles;
     std::exception_ptr walkFailure;
@@ -212,20 +216,10 @@ void SaveFormSettings(const QString& fileName, const std::vector<Form*>& forms) 
     } catch (...) {
         walkFailure = std::current_exception();
     }
-    ini.Commit();
-    for (const SideFileWrite& side : sideFiles) {
-        try {
-            WriteSideFile(side.path, side.text, side.encoding);
-        } catch (...) {
-            try {
-                ini.CommitCheckpoint(side.settingsBefore);
-            } catch (const std::exception&) {
-                // The side file's failure is the one to tell.
-            }
-            throw;
-        }
-    }
+    for (const SideFileWrite& side : sideFiles)
+        WriteSideFile(side.path, side.text, side.encoding);
     if (walkFailure) std::rethrow_exception(walkFailure);
+    ini.Commit();
 }
 
 }  // namespace formstate

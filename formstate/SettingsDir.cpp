@@ -2,13 +2,13 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 #include "formstate/FormSettings.h"
+#include "formstate/StoreFiles.h"
 #include "platform/core/AppInfo.h"
+#include "platform/core/FileSystem.h"
 
 namespace formstate {
 
@@ -18,17 +18,14 @@ const QString kListFolder = QStringLiteral("System/Settings/");
 
 namespace {
 
-// Opening for appending writes nothing; it only asks whether writing is allowed. Only
-// regular files are opened (opening a named pipe for writing waits for a reader).
+// The system is asked; nothing is opened or made (a second start looks at the folder before
+// it knows whether a running window owns it, and must change nothing there).
 bool WritableInPlace(const QString& path) {
-    if (!QFileInfo(path).isFile()) return false;
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Append);
+    return QFileInfo(path).isFile() && platform::MayWriteFile(path);
 }
 
 bool TakesNewFiles(const QString& dir) {
-    QTemporaryFile probe(dir + QStringLiteral(".vexilo-probe-XXXXXX"));
-    return probe.open();  // removed again when `probe` goes
+    return QFileInfo(dir).isDir() && platform::MayCreateFilesIn(dir);
 }
 
 }  // namespace
@@ -109,10 +106,15 @@ QString& Decided() {
 void DecideSettingsDir() {
     if (!Decided().isEmpty()) return;
     const QString exeDir = platform::ExecutableDir();
-    Decided() = ChooseSettingsPlace(ProbeSettingsDir(exeDir, SavedSideFiles())) ==
-                        SettingsPlace::BesideExecutable
-                    ? exeDir
-                    : UserDataDir();
+    const SettingsDirFacts facts = ProbeSettingsDir(exeDir, SavedSideFiles());
+    if (ChooseSettingsPlace(facts) == SettingsPlace::BesideExecutable) {
+        Decided() = exeDir;
+        // A prepared folder: its files are written in place from the start, as meant.
+        if (!facts.dirWritable) ExpectWritingInPlace(exeDir);
+        if (facts.systemExists && !facts.systemWritable) ExpectWritingInPlace(exeDir + kMemoFolder);
+    } else {
+        Decided() = UserDataDir();
+    }
 }
 
 QString SettingsDir() {

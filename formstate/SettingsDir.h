@@ -37,8 +37,8 @@ enum class SettingsPlace { BesideExecutable, UserDataDir };
 SettingsPlace ChooseSettingsPlace(const SettingsDirFacts& facts);
 
 // Looks at the directory `dir` (ending with a separator) as the ordinary user running the
-// program: it tries to make a temporary file there and opens the existing files for
-// appending, which changes nothing. `sideFiles` are the side files a save writes, relative
+// program: the system is asked whether new files may be made there and the existing files
+// written; nothing is opened or made. `sideFiles` are the side files a save writes, relative
 // to `dir` (SavedSideFiles()): exactly these are checked. Without them every file below
 // System/ is. A folder under /usr is not probed at all.
 SettingsDirFacts ProbeSettingsDir(const QString& dir, const QStringList& sideFiles = {});

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -25,6 +26,9 @@
 #include "formstate/AutoSaver.h"
 #include "formstate/FormSettings.h"
 #include "formstate/QtAdapters.h"
+#include "formstate/SaveNotices.h"
+#include "formstate/SideFileGuard.h"
+#include "platform/core/TextFile.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/GroupBox.h"
 #include "platform/widgets/Memo.h"
@@ -92,6 +96,7 @@ TmainForm::TmainForm(QWidget* parent) : QWidget(parent) {
 
 TmainForm::~TmainForm() {
     saver_.reset();  // waits for the save being written
+    retiredSaver_.reset();
     if (mainForm == this) mainForm = nullptr;
 }
 
@@ -164,13 +169,21 @@ void TmainForm::CreateComponents() {
     // The squares' tooltips show also while the statistics window is the active one.
     setAttribute(Qt::WA_AlwaysShowToolTips);
 
-    // Typing in the number box is saved once the keys pause (only while saving is on).
+    // Typing in the number box is saved once the keys pause, and while they do not pause
+    // at the latest kTypingSaveMaxWaitMs after the first key not saved yet (only while saving
+    // is on).
     typingSave_ = new QTimer(this);
     typingSave_->setSingleShot(true);
     typingSave_->setInterval(kTypingSaveDelayMs);
     connect(typingSave_, &QTimer::timeout, this, [this] { RequestAutoSave(); });
+    typingMaxWait_ = new QTimer(this);
+    typingMaxWait_->setSingleShot(true);
+    typingMaxWait_->setInterval(kTypingSaveMaxWaitMs);
+    connect(typingMaxWait_, &QTimer::timeout, this, [this] { RequestAutoSave(); });
     connect(Numbers_Memo, &platform::TMemo::textChanged, this, [this] {
-        if (saver_) typingSave_->start();
+        if (!saver_) return;
+        typingSave_->start();
+        if (!typingMaxWait_->isActive()) typingMaxWait_->start();
     });
 }
 
@@ -217,14 +230,40 @@ chart::TChartAxis& TmainForm::BottomAxis() {
 void TmainForm::FormCreate() {
     mainForm->setWindowTitle(kCaption);
     QCoreApplication::processEvents();
-    // Restore only from a settings file; a directory of that name counts as none.
+    // Restore from the settings file; without a usable one (none, a directory of that name,
+    // or a damaged one, which is told) the number list comes from its side file alone.
     const QString settings = formstate::SettingsFilePath();
-    if (QFileInfo(settings).isFile()) formstate::LoadFormSettings(settings);
+    const formstate::RestoreReport restored = formstate::RestoreFormSettings(settings);
+    if (restored.settingsDamaged) {
+        QString text = QStringLiteral("Не удалось прочитать файл настроек \"%1\". %2.")
+                           .arg(QDir::toNativeSeparators(settings), restored.reason);
+        if (!restored.sideFilesRead.isEmpty())
+            text += QStringLiteral("\nСписок номеров взят из \"%1\".")
+                        .arg(QDir::toNativeSeparators(restored.sideFilesRead.constFirst()));
+        platform::ShowMessage(text);
+    }
     Series1->Clear();
     BottomAxis().SetMaximum(DotsPerPage_SE->Value());
     AddZeroLine();
     DrawDiagram(true);
     ScrollMemoToEnd(Numbers_Memo);
+    KeepBackupIfTheStartChangedTheList();
+}
+
+void TmainForm::KeepBackupIfTheStartChangedTheList() {
+    // The file the save will replace: the side file of the box's own name.
+    const QString path = formstate::MemoSideFilePath(Numbers_Memo->objectName());
+    if (!formstate::SideFileSeen(path)) return;  // not read: it gets its backup anyway
+    platform::DecodedText onDisk;
+    try {
+        onDisk = platform::ReadTextFile(path);
+    } catch (const platform::FileOpenError&) {
+        formstate::KeepBackupBeforeReplacing(path);
+        return;
+    }
+    // Separators may change (the draw writes the list back in its own form); entries may not.
+    if (onDisk.text.simplified() != Numbers_Memo->Text().simplified())
+        formstate::KeepBackupBeforeReplacing(path);
 }
 
 void TmainForm::FormClose() {
@@ -234,22 +273,57 @@ void TmainForm::FormClose() {
     formstate::SaveFormSettings(formstate::SettingsFilePath());
 }
 
+bool TmainForm::CloseOnSignal() {
+    closingOnSignal_ = true;
+    const bool closed = close();
+    closingOnSignal_ = false;
+    return closed;
+}
+
 void TmainForm::SetAutoSave(bool on) {
     if (!on) {
         typingSave_->stop();
+        typingMaxWait_->stop();
+        if (saver_ && saver_->Delivering()) {
+            // Switched off from inside the saver's own box (a signal's close while it is
+            // open): the saver goes once its call has returned.
+            retiredSaver_ = std::move(saver_);
+            QTimer::singleShot(0, this, [this] { DropRetiredSaver(); });
+        }
         saver_.reset();
         return;
     }
     if (saver_) return;
-    saver_ = std::make_unique<formstate::AutoSaver>([](const QString& message) {
-        platform::CurrentUi().ShowErrorBox(platform::ErrorBoxText(kAutoSaveFailed + message));
-    });
+    saver_ = std::make_unique<formstate::AutoSaver>(
+        [](const QString& message) {
+            platform::CurrentUi().ShowErrorBox(platform::ErrorBoxText(kAutoSaveFailed + message));
+        },
+        [](const QString& notice) { platform::ShowMessage(notice); });
+}
+
+void TmainForm::DropRetiredSaver() {
+    if (!retiredSaver_) return;
+    if (retiredSaver_->Delivering()) {
+        QTimer::singleShot(0, this, [this] { DropRetiredSaver(); });
+        return;
+    }
+    retiredSaver_.reset();
 }
 
 void TmainForm::RequestAutoSave() {
-    if (!saver_) return;
+    if (!saver_ || inEnterCycle_) return;
     typingSave_->stop();  // this save holds what was typed
+    typingMaxWait_->stop();
     saver_->Save(formstate::SettingsFilePath(), formstate::FormsSnapshot::TakeRegistered());
+}
+
+void TmainForm::TellSaveNotices() {
+    for (const QString& notice : formstate::TakeSaveNotices()) {
+        if (closingOnSignal_)
+            qWarning("%s", qUtf8Printable(notice));
+        else
+            platform::ShowMessage(notice);
+    }
 }
 
 void TmainForm::closeEvent(QCloseEvent* event) {
@@ -258,6 +332,7 @@ void TmainForm::closeEvent(QCloseEvent* event) {
         // Nothing saves after the close's own save: an Enter cycle that a signal's close
         // interrupted (its message box open) must not write its list over it afterwards.
         SetAutoSave(false);
+        TellSaveNotices();
         event->accept();
         // The statistics window goes with the main window.
         if (stats_) stats_->close();
@@ -360,6 +435,29 @@ void TmainForm::DotsPerPage_SEChange() {
 
 void TmainForm::Numbers_MemoKeyDown(int& key, Qt::KeyboardModifiers /*shift*/) {
     if (key != Qt::Key_Return && key != Qt::Key_Enter) return;
+    if (inEnterCycle_) {
+        // An Enter that reached the box from an event loop inside the cycle (a message box's)
+        // does not run inside it: it runs once the cycle is done.
+        enterAgain_ = true;
+        key = 0;
+        return;
+    }
+    do {
+        enterAgain_ = false;
+        {
+            inEnterCycle_ = true;
+            struct Done {
+                bool& flag;
+                ~Done() { flag = false; }
+            } done{inEnterCycle_};
+            RunEnterCycle();
+        }
+        key = 0;
+        RequestAutoSave();
+    } while (enterAgain_);
+}
+
+void TmainForm::RunEnterCycle() {
     // The redraw's picture (the view from 0) and its list would be replaced at once by the
     // ones below: nothing runs in between, so the chart is painted once, when the new zero
     // line lets pending messages run, and the box gets the normalised list with the space
@@ -377,12 +475,14 @@ void TmainForm::Numbers_MemoKeyDown(int& key, Qt::KeyboardModifiers /*shift*/) {
         Numbers_Memo->SetTextFrom(list.from, list.text + u' ');
     else
         Numbers_Memo->AppendText(QStringLiteral(" "));
-    AddZeroLine();
+    AddZeroLine(false);
+    // Pending messages run (the chart paints the new view), but no input: a key typed
+    // meanwhile waits for the cycle's end, so it lands after the space, and no save takes
+    // the list before the cycle is done.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     ScrollMemoToEnd(Numbers_Memo);
     Numbers_Memo->SetSelStart(Numbers_Memo->TextLength());
     Numbers_Memo->setFocus();
-    key = 0;
-    RequestAutoSave();
 }
 
 void TmainForm::Chart1AfterDraw() {}

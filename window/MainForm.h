@@ -51,22 +51,33 @@ public:
     explicit TmainForm(QWidget* parent = nullptr);
     ~TmainForm() override;
 
-    // Start-up: caption, restore, first zero line, the silent first draw.
+    // Start-up: caption, restore, first zero line, the silent first draw. Without a usable
+    // settings.dat the list comes from its side file by its default name (a damaged
+    // settings.dat is told once); when the draw deletes an entry of the restored list, the
+    // side file as it stands is kept as a backup before the first save replaces it.
     void FormCreate();
     // Saves the state, after the automatic save being written, if any, is done; throws
     // when saving fails (the window then stays open).
     void FormClose();
+    // Closes the window for a signal (SIGTERM, SIGINT, SIGHUP): as close(), but what the
+    // save has to tell besides a failure goes to the program's output instead of a box
+    // that would keep the program waiting.
+    bool CloseOnSignal();
 
     // Automatic saving, off until switched on (the program does so once start-up is done):
-    // after each Enter cycle, button click and page-size change, and once typing in the
-    // number box has paused for kTypingSaveDelayMs, the window hands a copy of its state to
-    // a saver that writes what FormClose writes on a thread of its own. A failed automatic
-    // save shows one error box, until a save succeeds again. Off waits for the save being
-    // written.
+    // after each Enter cycle, button click and page-size change, and while typing in the
+    // number box once the keys pause for kTypingSaveDelayMs or, typed without a pause,
+    // kTypingSaveMaxWaitMs after the first key not saved yet, the window hands a copy of
+    // its state to a saver that writes what FormClose writes on a thread of its own. A
+    // failed automatic save shows one error box, until a save succeeds again; what a save
+    // has to tell besides (SaveNotices.h) shows in a message box. Off waits for the save
+    // being written (a saver switched off from inside its own box goes once the box is
+    // closed).
     void SetAutoSave(bool on);
     // The saver while automatic saving is on, else null.
     formstate::AutoSaver* AutoSaver() const { return saver_.get(); }
     static constexpr int kTypingSaveDelayMs = 2000;
+    static constexpr int kTypingSaveMaxWaitMs = 2000;
 
     // Rebuilds the walk from the number list; `silent` withholds only the empty-list message.
     // The list written back ends with a space when it is not empty, ready for the next
@@ -147,8 +158,18 @@ private:
     // nothing is computed while it is closed.
     void UpdateStatistics();
     void PlaceStatistics();
-    // Hands the state to the saver when automatic saving is on.
+    // Hands the state to the saver when automatic saving is on (and no Enter cycle runs:
+    // the cycle asks at its end).
     void RequestAutoSave();
+    // Destroys a saver switched off from inside its own report once that has returned.
+    void DropRetiredSaver();
+    // Shows (or, closing on a signal, prints) what the saves have to tell.
+    void TellSaveNotices();
+    // The Enter cycle's steps 2 to 10.
+    void RunEnterCycle();
+    // After the start's draw: when it changed the entries restored from the side file, the
+    // file is kept as a backup before it is first replaced.
+    void KeepBackupIfTheStartChangedTheList();
     void CreateComponents();
     void ApplyChartDesign();
     void LayoutControls();
@@ -161,9 +182,14 @@ private:
     // What the last redraw's walk reached, for the next one to start where the list changed.
     diagram::Walker walker_;
     bool walkFromStart_ = false;
-    QPointer<TStatsForm> stats_;    // a Qt child of this window
-    QTimer* typingSave_ = nullptr;  // a Qt child; not a component: the store never sees it
+    QPointer<TStatsForm> stats_;       // a Qt child of this window
+    QTimer* typingSave_ = nullptr;     // a Qt child; not a component: the store never sees it
+    QTimer* typingMaxWait_ = nullptr;  // a Qt child, as typingSave_
     std::unique_ptr<formstate::AutoSaver> saver_;
+    std::unique_ptr<formstate::AutoSaver> retiredSaver_;  // switched off inside its own report
+    bool inEnterCycle_ = false;
+    bool enterAgain_ = false;  // an Enter came while the cycle ran: it runs once more
+    bool closingOnSignal_ = false;
 };
 
 // The program's one main window, filled in before its start-up runs.

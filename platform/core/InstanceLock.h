@@ -1,9 +1,11 @@
-// The lock that lets one running program own a folder. It lives in the user's runtime
-// directory (never in the folder itself, which may take no new files) under a name made
-// from the folder's canonical path, so that every way of naming the folder (a link, a
-// relative path, "..") finds the same lock. The lock is flock() on a file: the kernel
+// The lock that lets one running program own a settings folder. It is taken on the folder
+// itself: flock() on a descriptor opened for reading, which a read-only folder allows as
+// well, so it makes no file anywhere and depends on nothing in the environment. The kernel
 // releases it when its process ends, however it ends, so a killed program leaves no lock
-// that could block the next start.
+// that could block the next start, and nothing can delete it under a live window. Every way
+// of naming the folder (a link, a relative path, "..") reaches the same folder and so the
+// same lock. The runtime directory and the folder's key name the local socket over which a
+// second start asks the first to show its window.
 #pragma once
 
 #include <sys/types.h>
@@ -28,27 +30,28 @@ QString RuntimeDirFrom(const QString& xdgRuntimeDir, const QString& tmp, uid_t u
 // answer before and after it is made.
 QString CanonicalFolderPath(const QString& dir);
 
-// The name the lock and the socket of folder `dir` share: "vexilo-" and 16 hexadecimal
-// digits of the SHA-256 of its canonical path. Short, because a socket's whole path must
-// fit in 107 bytes.
+// The name the socket of folder `dir` takes in the runtime directory: "vexilo-" and 16
+// hexadecimal digits of the SHA-256 of its canonical path. Short, because a socket's whole
+// path must fit in 107 bytes.
 QString InstanceKey(const QString& dir);
 
-// An exclusive flock() on one file, taken without waiting. Released when this object goes
-// or the process ends.
+// An exclusive lock on a folder, taken without waiting. Released when this object goes or
+// the process ends.
 class InstanceLock {
 public:
     enum class State {
         Held,        // this process holds the lock
         Taken,       // another process holds it
-        Unavailable  // the lock file cannot be made or opened (the reason in Error())
+        Unavailable  // the folder cannot be opened or locked (the reason in Error())
     };
 
-    explicit InstanceLock(const QString& lockFilePath);
+    explicit InstanceLock(const QString& folder);
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
     State state() const { return state_; }
+    // The reason (SystemErrorText) when Unavailable.
     QString Error() const { return error_; }
 
 private:

@@ -28,6 +28,9 @@ public:
 
     // Starts (true) or holds back (false) the reports; a new pipe reports at once.
     void SetEnabled(bool enabled);
+    // While on, a caught signal ends the process at once with `exitCode` (_exit: nothing
+    // of the program runs any more) instead of being reported.
+    void SetEndAtOnce(bool on, int exitCode = 0);
 
 signals:
     // One signal arrived; `signal` is its number (SIGTERM, ...).

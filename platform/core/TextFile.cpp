@@ -1,39 +1,17 @@
 #include "platform/core/TextFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
-#include <cerrno>
-#include <cstring>
+
+#include "platform/core/SystemError.h"
 
 namespace platform {
 
 namespace {
 
-std::function<bool(const QString&)> g_writeFault;
-
 const char kUtf8Bom[] = "\xEF\xBB\xBF";
 const char kUtf16LeBom[] = "\xFF\xFE";
 const char kUtf16BeBom[] = "\xFE\xFF";
-
-QString SystemReason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-// Makes the rename of a finished file durable as well: syncs the directory that holds it.
-// Failures are ignored; the file itself is already complete on disk.
-void SyncDirectoryOf(const QString& path) {
-    const QByteArray dir = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
 
 // The caller has already taken the file's byte-order mark off; a U+FEFF that follows it is
 // text and must stay (a decoder drops an initial one unless told otherwise).
@@ -46,10 +24,12 @@ QString Decode(QStringConverter::Encoding encoding, QByteArrayView bytes) {
 }  // namespace
 
 FileOpenError::FileOpenError(const QString& path, const QString& reason)
-    : Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason)) {}
+    : Exception(QStringLiteral("Не удалось открыть файл \"%1\". %2").arg(path, reason)),
+      reason_(reason) {}
 
 FileCreateError::FileCreateError(const QString& path, const QString& reason)
-    : Exception(QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason)) {}
+    : Exception(QStringLiteral("Не удалось записать файл \"%1\". %2").arg(path, reason)),
+      reason_(reason) {}
 
 namespace {
 
@@ -128,67 +108,24 @@ QString NormalizeLineBreaks(QStringView text, QStringView lineBreak) {
     return out;
 }
 
-DecodedText ReadTextFile(const QString& path) {
-    const QFileInfo info(path);
-    if (info.isDir()) throw FileOpenError(path, SystemReason(EISDIR));
-    // Only regular files: opening a named pipe blocks until another program writes to it,
-    // and a device such as /dev/zero never ends.
-    if (info.exists() && !info.isFile())
-        throw FileOpenError(path, QStringLiteral("Not a regular file"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw FileOpenError(path, file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) throw FileOpenError(path, file.errorString());
-    return DecodeText(bytes);
+DecodedText ReadTextFile(const QString& path, FileBytes* raw) {
+    FileBytes read = ReadWholeFile(path);
+    if (!read.ok) throw FileOpenError(path, SystemErrorText(read.error));
+    DecodedText decoded = DecodeText(read.bytes);
+    if (raw) *raw = std::move(read);
+    return decoded;
 }
 
 bool ReplaceFileAtomically(const QString& path, const QByteArray& bytes, QString* reason) {
-    auto fail = [reason](const QString& why) {
-        if (reason) *reason = why;
-        return false;
-    };
-    if (QFileInfo(path).isDir()) return fail(SystemReason(EISDIR));
-
-    // QSaveFile writes to a temporary file beside the target and renames it on commit; when
-    // it is destroyed uncommitted the temporary file goes and the target stays untouched.
-    // A directory that may not be written (a folder an administrator prepared, whose files
-    // the user may write) leaves no room for the temporary file: then the file itself is
-    // rewritten in place, which is not atomic but saves, where the rename could not.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) return fail(file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return fail(why);
-    }
-    if (file.handle() >= 0 && ::fsync(file.handle()) != 0) {
-        const int error = errno;
-        file.cancelWriting();
-        return fail(SystemReason(error));
-    }
-    if (g_writeFault && g_writeFault(path)) {
-        file.cancelWriting();
-        return fail(SystemReason(ENOSPC));
-    }
-    if (!file.commit()) return fail(file.errorString());
-    SyncDirectoryOf(path);
-    return true;
+    const WriteResult r = ReplaceFile(path, bytes);
+    if (!r.ok && reason) *reason = SystemErrorText(r.error);
+    return r.ok;
 }
 
 void WriteTextFile(const QString& path, QStringView text, TextEncoding encoding) {
     QString reason;
     if (!ReplaceFileAtomically(path, EncodeText(text, encoding), &reason))
         throw FileCreateError(path, reason);
-}
-
-ScopedWriteFault::ScopedWriteFault(std::function<bool(const QString&)> failsFor)
-    : previous_(std::move(g_writeFault)) {
-    g_writeFault = std::move(failsFor);
-}
-
-ScopedWriteFault::~ScopedWriteFault() {
-    g_writeFault = std::move(previous_);
 }
 
 }  // namespace platform

@@ -7,9 +7,10 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-#include <functional>
 
 #include "platform/core/Exception.h"
+#include "platform/core/FileReplace.h"
+#include "platform/core/FileSystem.h"
 
 namespace platform {
 
@@ -17,16 +18,24 @@ namespace platform {
 // (Ansi) is UTF-8 on Linux and carries no byte-order mark; the others begin with theirs.
 enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
 
-// "Cannot open file "<path>". <reason>"
+// "Не удалось открыть файл "<path>". <reason>"
 class FileOpenError : public Exception {
 public:
     FileOpenError(const QString& path, const QString& reason);
+    const QString& Reason() const { return reason_; }
+
+private:
+    QString reason_;
 };
 
-// "Cannot create file "<path>". <reason>"
+// "Не удалось записать файл "<path>". <reason>"
 class FileCreateError : public Exception {
 public:
     FileCreateError(const QString& path, const QString& reason);
+    const QString& Reason() const { return reason_; }
+
+private:
+    QString reason_;
 };
 
 struct DecodedText {
@@ -51,34 +60,16 @@ QString NormalizeLineBreaks(QStringView text, QStringView lineBreak);
 
 // The whole file, decoded. Throws FileOpenError when it cannot be read (missing, a
 // directory, a named pipe, a device or anything else that is no regular file, no
-// permission).
-DecodedText ReadTextFile(const QString& path);
+// permission, larger than kMaxReadBytes). `raw`, when given, gets the bytes read and the
+// stamp of the version they came from.
+DecodedText ReadTextFile(const QString& path, FileBytes* raw = nullptr);
 
-// Replaces the file's contents with `bytes` atomically: the bytes go to a temporary file in
-// the same directory, are flushed and synced to disk, and the temporary file is renamed
-// over the old one. On failure the old file is left exactly as it was, no temporary file
-// remains, `reason` gets the system's explanation and the result is false. A file that
-// the user may not write is refused (QSaveFile asks the system), whatever its directory
-// allows. Where the
-// directory may not be written but the file may, the file is rewritten in place instead
-// (not atomic: a failure part-way leaves it incomplete).
+// Replaces the file's contents with `bytes` atomically (ReplaceFile): on failure the old
+// file is left exactly as it was, no temporary file remains, `reason` gets the reason
+// (SystemErrorText) and the result is false. A folder that takes no new files refuses.
 bool ReplaceFileAtomically(const QString& path, const QByteArray& bytes, QString* reason);
 
 // Writes the text in `encoding` through ReplaceFileAtomically. Throws FileCreateError.
 void WriteTextFile(const QString& path, QStringView text, TextEncoding encoding);
-
-// Test seam: while an object lives, every ReplaceFileAtomically for a path on which
-// `failsFor` answers true writes its temporary file in full and then gives up as a full
-// disk would, before the rename.
-class ScopedWriteFault {
-public:
-    explicit ScopedWriteFault(std::function<bool(const QString& path)> failsFor);
-    ~ScopedWriteFault();
-    ScopedWriteFault(const ScopedWriteFault&) = delete;
-    ScopedWriteFault& operator=(const ScopedWriteFault&) = delete;
-
-private:
-    std::function<bool(const QString&)> previous_;
-};
 
 }  // namespace platform

@@ -46,8 +46,9 @@ int WrappedText::advance(char32_t c) const {
     return advanceOf_(c);
 }
 
-void WrappedText::setWrap(int width, Advance advance) {
+void WrappedText::setWrap(int width, Advance advance, int tabStop) {
     width_ = width;
+    tabStop_ = std::max(0, tabStop);
     advanceOf_ = std::move(advance);
     bmpAdvance_.assign(advanceOf_ ? 0x10000 : 0, -1);
     rows_.reset(wrapAll());
@@ -63,10 +64,27 @@ qsizetype WrappedText::nextRow(qsizetype start) const {
     long long used = 0;        // the width of the row's words and the spaces between them
     long long spaces = 0;      // spaces since the last word: they count once a word follows
     qsizetype wordStart = -1;  // where the last word after a run of spaces began
+    bool filled = false;       // a word or a tab stands in the row before `pos`
     qsizetype pos = start;
     while (pos < end) {
         const char16_t c = at(pos);
         if (c == kLineSeparator) return pos + 1;
+        if (c == u'\t' && tabStop_ > 0) {
+            // The spaces before a tab are taken first; when they overflow the row, the tab
+            // begins the next one. The tab reaches the next stop from where the row stands,
+            // and a tab that overflows ends its row.
+            if (filled && used + spaces > limit) return pos;
+            used += spaces;
+            spaces = 0;
+            const long long tab = tabStop_ - used % tabStop_;
+            if (pos > start && used + tab > limit)
+                return pos + 1 >= end ? afterParagraph() : pos + 1;
+            used += tab;
+            filled = true;
+            ++pos;
+            if (pos < end && !IsBreakingSpace(at(pos))) wordStart = pos;
+            continue;
+        }
         if (IsBreakingSpace(c)) {
             spaces += advance(c);
             ++pos;
@@ -89,6 +107,7 @@ qsizetype WrappedText::nextRow(qsizetype start) const {
         }
         used += spaces + a;
         spaces = 0;
+        filled = true;
         pos += units;
     }
     return afterParagraph();

@@ -1,7 +1,9 @@
 // The text of a multi-line box as a model without widgets: the characters (a gap buffer of
 // UTF-16), the paragraphs ("\n" ends one) and the rows that wrapping at a width makes of
 // them. Rows break after a run of spaces, a word wider than a row breaks anywhere, spaces at
-// a row's end take no room, and a line separator U+2028 ends a row. An edit re-wraps from
+// a row's end take no room, and a line separator U+2028 ends a row. A tab reaches the next
+// tab stop counted from the row's start and ends its row when it does not fit (it stays
+// there, as the row's last character). An edit re-wraps from
 // the row before it only until the rows meet the old ones again, so its cost does not grow
 // with the text; widths come from a function of a code point, cached for the BMP.
 #pragma once
@@ -44,9 +46,11 @@ public:
     qsizetype paragraphOf(qsizetype position) const { return paragraphs_.lineOf(position); }
 
     // Wrapping: a width of 0 or less wraps at paragraph ends and line separators only.
-    // Setting a new width or advance wraps the whole text again.
-    void setWrap(int width, Advance advance);
+    // Tab stops lie `tabStop` apart (0: a tab is a space of its own advance). Setting a new
+    // width, advance or tab stop wraps the whole text again.
+    void setWrap(int width, Advance advance, int tabStop = 0);
     int wrapWidth() const { return width_; }
+    int tabStop() const { return tabStop_; }
 
     // Rows: what one line of the box shows. A row's end excludes the "\n" that ends its
     // paragraph; a position where a row breaks belongs to the next row.
@@ -73,6 +77,7 @@ private:
     LineStarts paragraphs_;
     LineStarts rows_;
     int width_ = 0;
+    int tabStop_ = 0;
     Advance advanceOf_;
     mutable std::vector<int> bmpAdvance_;  // -1: not measured yet
 };

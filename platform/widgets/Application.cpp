@@ -78,7 +78,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     } catch (const std::exception& e) {
         ShowException(e);
     } catch (...) {
-        CurrentUi().ShowErrorBox(ErrorBoxText(QStringLiteral("Unknown exception")));
+        CurrentUi().ShowErrorBox(ErrorBoxText(QStringLiteral("Внутренняя ошибка программы")));
     }
     return false;
 }

@@ -19,20 +19,26 @@ const QByteArray kRaised = QByteArrayLiteral("raised\n");
 }  // namespace
 
 SingleInstance::SingleInstance(const QString& folder, const QString& runtimeDir, QObject* parent)
-    : QObject(parent) {
+    : QObject(parent), lockPath_(folder), lock_(std::make_unique<InstanceLock>(folder)) {
     const QString dir = runtimeDir.isEmpty() ? RuntimeDir() : runtimeDir;
-    if (dir.isEmpty()) return;
-    const QString base = (dir.endsWith(u'/') ? dir : dir + u'/') + InstanceKey(folder);
-    lockPath_ = base + QStringLiteral(".lock");
-    socketPath_ = base + QStringLiteral(".sock");
-    lock_ = std::make_unique<InstanceLock>(lockPath_);
-    if (lock_->state() == InstanceLock::State::Held) Listen();
+    if (!dir.isEmpty())
+        socketPath_ =
+            (dir.endsWith(u'/') ? dir : dir + u'/') + InstanceKey(folder) + QStringLiteral(".sock");
+    if (lock_->state() == InstanceLock::State::Held && !socketPath_.isEmpty()) Listen();
 }
 
 SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::Second() const {
-    return lock_ && lock_->state() == InstanceLock::State::Taken;
+    return lock_->state() == InstanceLock::State::Taken;
+}
+
+bool SingleInstance::Unguarded() const {
+    return lock_->state() == InstanceLock::State::Unavailable;
+}
+
+QString SingleInstance::GuardError() const {
+    return lock_->Error();
 }
 
 void SingleInstance::Listen() {

@@ -1,7 +1,9 @@
 #include "platform/widgets/TextBoxAccessible.h"
 
 #include <QScrollBar>
+#include <QTextBoundaryFinder>
 
+#include "platform/core/TextWords.h"
 #include "platform/widgets/TextBox.h"
 
 namespace platform {
@@ -108,6 +110,82 @@ QString TextBoxAccessible::attributes(int offset, int* startOffset, int* endOffs
     *endOffset = characterCount();
     Q_UNUSED(offset);
     return QString();
+}
+
+qsizetype TextBoxAccessible::validOffset(qsizetype offset) const {
+    return offset < 0 || offset > box()->length() ? box()->cursorPosition() : offset;
+}
+
+std::pair<qsizetype, qsizetype> TextBoxAccessible::boundaries(
+    qsizetype offset, QAccessible::TextBoundaryType type) const {
+    const TextBox* b = box();
+    const WrappedText& text = b->model();
+    const qsizetype paragraph = text.paragraphOf(offset);
+    const qsizetype start = text.paragraphStart(paragraph), end = text.paragraphEnd(paragraph);
+    switch (type) {
+        case QAccessible::CharBoundary:
+            // A paragraph's end reaches over its line break.
+            return {offset,
+                    offset == end ? std::min(end + 1, b->length()) : b->nextCharacter(offset)};
+        case QAccessible::WordBoundary: {
+            const TextWords words(text);
+            const qsizetype from = words.startOfWord(offset).first;
+            return {from, words.endOfWord(from).first};
+        }
+        case QAccessible::SentenceBoundary: {
+            // Sentences of the paragraph; in a long one, of the 64K characters around the
+            // offset (a list of numbers has no sentence ends: it is one sentence).
+            constexpr qsizetype kWindow = 1 << 16;
+            const qsizetype from =
+                end - start > kWindow ? std::max(start, offset - kWindow / 2) : start;
+            const qsizetype to = end - start > kWindow ? std::min(end, offset + kWindow / 2) : end;
+            const QString piece = text.mid(from, to - from);
+            QTextBoundaryFinder finder(QTextBoundaryFinder::Sentence, piece);
+            finder.setPosition(static_cast<int>(offset - from));
+            qsizetype previous = offset - from;
+            if (!(finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem))
+                previous = finder.toPreviousBoundary();
+            const qsizetype next = finder.toNextBoundary();
+            return {previous != -1 ? from + previous : start, next != -1 ? from + next : end};
+        }
+        case QAccessible::LineBoundary: {
+            const qsizetype rowStart = b->rowStartOf(offset);
+            return {rowStart, b->rowEndOf(rowStart)};
+        }
+        case QAccessible::ParagraphBoundary:
+            return {start, end};
+        case QAccessible::NoBoundary:
+            return {0, b->length()};
+    }
+    return {offset, offset};
+}
+
+QString TextBoxAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                        int* startOffset, int* endOffset) const {
+    const auto [from, to] = boundaries(validOffset(offset), boundaryType);
+    *startOffset = static_cast<int>(from);
+    *endOffset = static_cast<int>(to);
+    return text(*startOffset, *endOffset);
+}
+
+QString TextBoxAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                            int* startOffset, int* endOffset) const {
+    // The piece that ends where the one at the offset starts; at the text's start, that one.
+    const qsizetype at = validOffset(offset);
+    const qsizetype from = boundaries(at, boundaryType).first;
+    const auto [before, end] = boundaries(from > 0 ? from - 1 : at, boundaryType);
+    *startOffset = static_cast<int>(before);
+    *endOffset = static_cast<int>(end);
+    return text(*startOffset, *endOffset);
+}
+
+QString TextBoxAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                           int* startOffset, int* endOffset) const {
+    const qsizetype to = boundaries(validOffset(offset), boundaryType).second;
+    const auto [after, end] = boundaries(to, boundaryType);
+    *startOffset = static_cast<int>(after);
+    *endOffset = static_cast<int>(end);
+    return text(*startOffset, *endOffset);
 }
 
 void TextBoxAccessible::deleteText(int startOffset, int endOffset) {

@@ -1,8 +1,11 @@
 // What screen readers see of a TextBox: an editable multi-line text with its caret and
-// selection, read piece by piece through Qt's accessible text interface.
+// selection, read piece by piece through Qt's accessible text interface: by character, by
+// word, by sentence, by visual row and by paragraph, with the boundaries Qt's plain text edit
+// gives (a row is what one line of the box shows, never the whole list).
 #pragma once
 
 #include <QAccessibleWidget>
+#include <utility>
 
 namespace platform {
 
@@ -34,6 +37,12 @@ public:
     int offsetAtPoint(const QPoint& point) const override;
     void scrollToSubstring(int startIndex, int endIndex) override;
     QString attributes(int offset, int* startOffset, int* endOffset) const override;
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                             int* startOffset, int* endOffset) const override;
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                            int* startOffset, int* endOffset) const override;
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                         int* endOffset) const override;
 
     // QAccessibleEditableTextInterface
     void deleteText(int startOffset, int endOffset) override;
@@ -42,6 +51,11 @@ public:
 
 private:
     TextBox* box() const;
+    // The piece of text of a kind around an offset: where it starts and ends.
+    std::pair<qsizetype, qsizetype> boundaries(qsizetype offset,
+                                               QAccessible::TextBoundaryType type) const;
+    // An offset a screen reader asks about; out of the text, the caret stands for it.
+    qsizetype validOffset(qsizetype offset) const;
 };
 
 }  // namespace platform

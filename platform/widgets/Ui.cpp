@@ -13,6 +13,7 @@
 #include <QTreeView>
 #include <QWidget>
 #include <algorithm>
+#include <new>
 
 #include "platform/core/AppInfo.h"
 #include "platform/core/Exception.h"
@@ -128,8 +129,17 @@ QString ErrorBoxText(const QString& message) {
     return message;
 }
 
+QString UserMessageOf(const std::exception& e) {
+    if (dynamic_cast<const Exception*>(&e)) return MessageOf(e);
+    // The standard library's texts are English and say nothing to the user: they go to the
+    // program's output, the box says what happened in the user's words.
+    qWarning("%s", e.what());
+    if (dynamic_cast<const std::bad_alloc*>(&e)) return QStringLiteral("Недостаточно памяти");
+    return QStringLiteral("Внутренняя ошибка программы");
+}
+
 void ShowException(const std::exception& e) {
-    CurrentUi().ShowErrorBox(ErrorBoxText(MessageOf(e)));
+    CurrentUi().ShowErrorBox(ErrorBoxText(UserMessageOf(e)));
 }
 
 }  // namespace platform

@@ -58,7 +58,11 @@ inline void ShowMessage(const QString& text) {
 inline void MessageBeep() {
     CurrentUi().Beep();
 }
-// Shows an exception's message in the error box; the program goes on.
+// The text the error box shows for an exception: the program's own exceptions' messages as
+// they stand; others (the standard library's English texts) in the user's words, "Недостаточно
+// памяти" for an allocation that failed, the original going to the program's output.
+QString UserMessageOf(const std::exception& e);
+// Shows an exception's message (UserMessageOf) in the error box; the program goes on.
 void ShowException(const std::exception& e);
 
 }  // namespace platform

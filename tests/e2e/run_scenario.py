@@ -31,7 +31,9 @@ import save_scenarios  # noqa: E402
 import scenarios  # noqa: E402
 import signals_scenarios  # noqa: E402
 import statswin_scenarios  # noqa: E402
+import store_scenarios  # noqa: E402
 import table_scenarios  # noqa: E402
+import textbox_scenarios  # noqa: E402
 
 SCENARIOS = {**scenarios.SCENARIOS,
              **desktop_scenarios.SCENARIOS,
@@ -39,7 +41,9 @@ SCENARIOS = {**scenarios.SCENARIOS,
              **signals_scenarios.SCENARIOS,
              **statswin_scenarios.SCENARIOS,
              **save_scenarios.SCENARIOS,
-             **table_scenarios.SCENARIOS}
+             **store_scenarios.SCENARIOS,
+             **table_scenarios.SCENARIOS,
+             **textbox_scenarios.SCENARIOS}
 
 # The scenarios with more than one window, the keyboard focus or the placement of windows also
 # run on a desktop with a window manager, as `<name>_openbox`; their bare runs stay.

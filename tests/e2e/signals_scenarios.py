@@ -100,13 +100,14 @@ def shared_runtime(ctx):
 
 
 def folder_state(path):
-    """Every folder below `path`, and every file with its size, modification time and
-    bytes. (A folder's own time is left out: start-up's probe whether a folder takes new
-    files makes and removes a temporary file in it.)"""
-    state = {}
+    """Every folder below `path` with its modification time, and every file with its size,
+    modification time and bytes: a second start makes nothing in the folder, not even a
+    probe that it removes again."""
+    state = {".": ("folder", os.lstat(path).st_mtime_ns)}
     for root, dirs, files in os.walk(path):
         for name in dirs:
-            state[os.path.relpath(os.path.join(root, name), path)] = "folder"
+            full = os.path.join(root, name)
+            state[os.path.relpath(full, path)] = ("folder", os.lstat(full).st_mtime_ns)
         for name in files:
             full = os.path.join(root, name)
             st = os.lstat(full)
@@ -174,8 +175,9 @@ def second_start(ctx):
 
 
 def start_after_kill(ctx):
-    """A window killed with SIGKILL leaves its lock file and socket behind: the next start in
-    its folder is not blocked, and that window in turn is found by a second start."""
+    """A window killed with SIGKILL leaves its socket behind (its lock, on the folder itself,
+    goes with the process): the next start in its folder is not blocked, and that window in
+    turn is found by a second start."""
     runtime = shared_runtime(ctx)
     prog = SharedRuntimeProgram(ctx, "app", runtime)
     prog.start()
@@ -183,8 +185,8 @@ def start_after_kill(ctx):
     enter_number(ctx, prog, "5 12")
     os.kill(prog.proc.pid, signal.SIGKILL)
     prog.proc.wait(10)
-    ctx.check(any(n.endswith(".lock") for n in os.listdir(runtime)),
-              "the killed window left its lock file behind")
+    ctx.check(any(n.endswith(".sock") for n in os.listdir(runtime)),
+              "the killed window left its socket behind")
     prog.start()
     ctx.check(True, "the start after the kill opened its window")
     start_second(ctx, prog, "after the kill")

@@ -210,8 +210,7 @@ TEST(AutoSaver, AFailureIsToldOnceAndTheNextSuccessEndsIt) {
     }
     ASSERT_EQ(s.reports.size(), 1) << qPrintable(s.reports.join('\n'));
     EXPECT_TRUE(s.reports[0].contains(s.dir.Path("System/M.txt"))) << qPrintable(s.reports[0]);
-    EXPECT_TRUE(s.reports[0].contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
-        << qPrintable(s.reports[0]);
+    EXPECT_TRUE(s.reports[0].endsWith(QStringLiteral("Диск заполнен"))) << qPrintable(s.reports[0]);
     EXPECT_EQ(s.saver.Failed(), 3);
 
     s.Save("5 12 7 1");
@@ -227,9 +226,10 @@ TEST(AutoSaver, AFailureIsToldOnceAndTheNextSuccessEndsIt) {
         s.Settle();
     }
     ASSERT_EQ(s.reports.size(), 2);
-    EXPECT_TRUE(s.reports[1].startsWith("Unable to write to " + s.dir.Settings() + ": "))
-        << qPrintable(s.reports[1]);
-    EXPECT_EQ(s.dir.Read("System/M.txt"), QByteArray("5 12 7 1"));
+    EXPECT_EQ(s.reports[1], "Не удалось записать в " + s.dir.Settings() + ". Диск заполнен");
+    // The side file went first; settings.dat stays as it was.
+    EXPECT_EQ(s.dir.Read("System/M.txt"), QByteArray("5 12 7 1 9"));
+    EXPECT_TRUE(s.dir.Read("settings.dat").contains("S.Value=100\n"));
 }
 
 TEST(AutoSaver, FlushDropsTheWaitingSaveAndWaitsForTheOneBeingWritten) {
@@ -277,10 +277,9 @@ TEST(AutoSaver, AFolderMadeReadOnlyFailsOnceAsAnOrdinaryUser) {
         s->Settle();
     }
     ASSERT_EQ(s->reports.size(), 1) << qPrintable(s->reports.join('\n'));
-    // The file and the system's reason (in the user's language) after it.
-    const QString prefix = "Cannot create file \"" + s->dir.Path("System/M.txt") + "\". ";
-    EXPECT_TRUE(s->reports[0].startsWith(prefix)) << qPrintable(s->reports[0]);
-    EXPECT_GT(s->reports[0].size(), prefix.size() + 3) << qPrintable(s->reports[0]);
+    // The file and the reason, in the user's language.
+    EXPECT_EQ(s->reports[0],
+              "Не удалось записать файл \"" + s->dir.Path("System/M.txt") + "\". Нет доступа");
     EXPECT_EQ(s->dir.Read("System/M.txt"), QByteArray("5"));
 
     for (const char* folder : {"", "System"})

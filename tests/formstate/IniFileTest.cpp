@@ -181,7 +181,8 @@ TEST(IniFile, AFailedWriteReportsThePathAndLeavesTheFile) {
     const QByteArray before = "[S]\nk=1\n";
     dir.Write("settings.dat", before);
     TIniFile ini(dir.Settings());
-    const QString expected = QStringLiteral("Unable to write to ") + dir.Settings();
+    const QString expected = QStringLiteral("Не удалось записать в ") + dir.Settings() +
+                             QStringLiteral(". Диск заполнен");
     {
         platform::ScopedWriteFault full([](const QString&) { return true; });
         for (const auto& write : std::vector<std::function<void()>>{

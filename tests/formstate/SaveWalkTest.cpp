@@ -153,7 +153,7 @@ TEST(SaveWalk, SideFilesKeepTheEncodingTheirControlLastLoaded) {
     EXPECT_EQ(dir.Read("System/Settings/L.txt"), QByteArray("\xEF\xBB\xBF\xD0\x81\n"));
 }
 
-TEST(SaveWalk, TheFirstFailureEndsTheSaveWithWhatWasWrittenKept) {
+TEST(SaveWalk, TheFirstFailureEndsTheSaveAndLeavesSettingsAsTheyWere) {
     scratch::Dir dir;
     dir.Write("settings.dat", "[F]\nE.Text=old\nC.Checked=0\n[G]\nk=1\n");
     QDir().mkpath(dir.Path("System/M.txt"));  // a directory where the side file must go
@@ -167,12 +167,11 @@ TEST(SaveWalk, TheFirstFailureEndsTheSaveWithWhatWasWrittenKept) {
         formstate::SaveFormSettings(dir.Settings(), {&f, &g});
         FAIL() << "no error";
     } catch (const platform::FileCreateError& e) {
-        EXPECT_TRUE(
-            e.message().startsWith("Cannot create file \"" + dir.Path("System/M.txt") + "\". "))
-            << qPrintable(e.message());
+        EXPECT_EQ(e.message(), "Не удалось записать файл \"" + dir.Path("System/M.txt") +
+                                   "\". Это папка, а не файл");
     }
-    // Written before the failure: the rebuilt start of F's section; after it: nothing.
-    EXPECT_EQ(dir.Read("settings.dat"), QByteArray("[G]\nk=1\n[F]\nE.Text=new\nM.File=M\n"));
+    // settings.dat is written after the side files: as it was before the save.
+    EXPECT_EQ(dir.Read("settings.dat"), QByteArray("[F]\nE.Text=old\nC.Checked=0\n[G]\nk=1\n"));
     EXPECT_TRUE(QFileInfo(dir.Path("System/M.txt")).isDir());
 }
 

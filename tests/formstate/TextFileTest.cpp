@@ -83,9 +83,8 @@ TEST(TextFile, ReportsFilesThatCannotBeOpenedOrCreated) {
         platform::ReadTextFile(missing);
         FAIL() << "no error";
     } catch (const platform::FileOpenError& e) {
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot open file \"") + missing +
-                                           QStringLiteral("\". ")))
-            << qPrintable(e.message());
+        EXPECT_EQ(e.message(), QStringLiteral("Не удалось открыть файл \"") + missing +
+                                   QStringLiteral("\". Нет такого файла или папки"));
     }
     QDir().mkpath(dir.Path("sub"));
     EXPECT_THROW(platform::ReadTextFile(dir.Path("sub")), platform::FileOpenError);
@@ -101,11 +100,11 @@ TEST(TextFile, ReportsFilesThatCannotBeOpenedOrCreated) {
             platform::WriteTextFile(path, u"x", TextEncoding::Ansi);
             FAIL() << "no error for " << qPrintable(path);
         } catch (const platform::FileCreateError& e) {
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot create file \"") + path +
-                                               QStringLiteral("\". ")))
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Не удалось записать файл \"") +
+                                               path + QStringLiteral("\". ")))
                 << qPrintable(e.message());
             EXPECT_GT(e.message().size(),
-                      QStringLiteral("Cannot create file \"\". ").size() + path.size());
+                      QStringLiteral("Не удалось записать файл \"\". ").size() + path.size());
         }
     }
     EXPECT_TRUE(QFileInfo(dir.Path("sub")).isDir());
@@ -134,9 +133,10 @@ TEST(TextFile, AFailedReplacementLeavesTheOldFileAndNoTemporaryFile) {
 }
 
 // An ordinary user saving into a folder that belongs to someone else: the folder allows or
-// refuses new files, the file allows or refuses writing. Where the folder refuses, the file
-// is written in place if it may be; otherwise the old bytes stay.
-TEST(TextFile, ReplacesInPlaceWhereOnlyTheFileMayBeWritten) {
+// refuses new files, the file allows or refuses writing. Where the folder refuses, the
+// atomic replacement refuses too (writing in place is the store's choice, StoreFilesTest)
+// and the old bytes stay.
+TEST(TextFile, ReplacesOnlyWhereTheFolderTakesNewFiles) {
     struct Case {
         const char* name;
         QFileDevice::Permissions dir;
@@ -148,7 +148,7 @@ TEST(TextFile, ReplacesInPlaceWhereOnlyTheFileMayBeWritten) {
     using testing_support::perms::rx, testing_support::perms::rwx;
     const Case cases[] = {
         {"open folder: atomic replacement", rwx, rw, true, false},
-        {"closed folder, writable file: in place", rx, rw, true, true},
+        {"closed folder, writable file: refused", rx, rw, false, true},
         {"closed folder, read-only file: refused", rx, r, false, true},
         {"closed folder, no file: refused", rx, {}, false, true},
     };

@@ -107,9 +107,9 @@ std::vector<Row> Rows() {
     };
     return {
         {"normal", withSide(kSettings), kNumbers, 300, Open::Normally, Closing::Saves},
-        {"no_settings_file", withSide(QByteArray()), "", 100, Open::Normally, Closing::Saves},
-        {"empty", withSide(""), "", 100, Open::Normally, Closing::Saves},
-        {"binary_garbage", withLargeSide(Garbage), "", 100, Open::Normally, Closing::Saves},
+        {"no_settings_file", withSide(QByteArray()), kNumbers, 100, Open::Normally, Closing::Saves},
+        {"empty", withSide(""), kNumbers, 100, Open::Normally, Closing::Saves},
+        {"binary_garbage", withLargeSide(Garbage), kNumbers, 100, Open::Normally, Closing::Saves},
         {"fifty_megabytes", withLargeSide(Huge), kNumbers, 300, Open::Normally, Closing::Saves},
         {"nul_bytes",
          withSide(QByteArray("[mainForm]\n\0\0\0\nNumbers_Memo.File=Numbers_Memo\n"
@@ -117,17 +117,17 @@ std::vector<Row> Rows() {
                              60)),
          kNumbers, 100, Open::Normally, Closing::Saves},
         {"nul_in_file_name",
-         withSide(QByteArray("[mainForm]\nNumbers_Memo.File=Numbers\0_Memo\n", 43)), "", 100,
+         withSide(QByteArray("[mainForm]\nNumbers_Memo.File=Numbers\0_Memo\n", 43)), kNumbers, 100,
          Open::Normally, Closing::Saves},
         {"invalid_utf8_in_section",
          withSide("[main\xff\xfe"
                   "Form]\nNumbers_Memo.File=Numbers_Memo\n"),
-         "", 100, Open::Normally, Closing::Saves},
+         kNumbers, 100, Open::Normally, Closing::Saves},
         {"invalid_utf8_in_value",
          withSide("[mainForm]\nNumbers_Memo.File=Numbers_Memo\nDotsPerPage_SE.Value=3\xc3\x28\n"),
          kNumbers, 100, Open::Normally, Closing::Saves},
-        {"section_without_keys", withSide("[mainForm]\n[Other]\nx=1\n"), "", 100, Open::Normally,
-         Closing::Saves},
+        {"section_without_keys", withSide("[mainForm]\n[Other]\nx=1\n"), kNumbers, 100,
+         Open::Normally, Closing::Saves},
         {"duplicate_sections_and_keys",
          withSide("[mainForm]\nNumbers_Memo.File=Numbers_Memo\nNumbers_Memo.File=Other\n"
                   "DotsPerPage_SE.Value=700\nDotsPerPage_SE.Value=900\n"
@@ -140,7 +140,7 @@ std::vector<Row> Rows() {
         {"hundred_kilobyte_values",
          withSide("[mainForm]\nNumbers_Memo.File=" + QByteArray(100 * 1024, 'N') +
                   "\nDotsPerPage_SE.Value=" + QByteArray(100 * 1024, '9') + "\n"),
-         "", 100, Open::Normally, Closing::Saves},
+         kNumbers, 100, Open::Normally, Closing::Saves},
         {"list_value_without_end", withSide(kSettings + "UserAgentListBox.Items=<*a*><*b*><*\n"),
          kNumbers, 300, Open::Normally, Closing::Saves},
         {"settings_file_is_a_directory",
@@ -148,7 +148,7 @@ std::vector<Row> Rows() {
              QDir().mkpath(d.Path("settings.dat"));
              d.Write(kSide, kNumbers);
          },
-         "", 100, Open::Normally, Closing::FailsWithErrorBox},
+         kNumbers, 100, Open::Normally, Closing::FailsWithErrorBox},
         {"side_file_is_a_directory",
          [](scratch::Dir& d) {
              d.Write("settings.dat", kSettings);
@@ -166,7 +166,7 @@ std::vector<Row> Rows() {
              ASSERT_TRUE(MakeFifo(d.Settings()));
              d.Write(kSide, kNumbers);
          },
-         "", 100, Open::Normally, Closing::FailsWithErrorBox},
+         kNumbers, 100, Open::Normally, Closing::FailsWithErrorBox},
         {"side_file_is_a_fifo",
          [](scratch::Dir& d) {
              d.Write("settings.dat", kSettings);
@@ -180,7 +180,7 @@ std::vector<Row> Rows() {
              d.Write(kSide, kNumbers);
              QFile::setPermissions(d.Settings(), QFileDevice::Permissions());
          },
-         "", 100, Open::WithErrorBox, Closing::FailsWithErrorBox, true},
+         kNumbers, 100, Open::Normally, Closing::FailsWithErrorBox, true},
         {"unreadable_side_file",
          [](scratch::Dir& d) {
              d.Write("settings.dat", kSettings);
@@ -239,11 +239,14 @@ TEST_P(HostileFiles, TheWindowOpensAndNoNumbersAreLost) {
     EXPECT_EQ(closed, row.closing == Closing::Saves) << s.ui.Errors().join('\n').toStdString();
     if (closed) {
         EXPECT_TRUE(s.ui.Errors().isEmpty()) << s.ui.Errors().join('\n').toStdString();
-        EXPECT_TRUE(s.dir.Read(kSide) == memoAtClose.toUtf8()) << "the side file is not the list";
+        // An empty list never goes over a side file that could not be read.
+        const QByteArray expected =
+            memoAtClose.isEmpty() && hadNumbers && row.unreadable ? kNumbers : memoAtClose.toUtf8();
+        EXPECT_TRUE(s.dir.Read(kSide) == expected) << "the side file is not the list";
     } else {
         ASSERT_EQ(s.ui.Errors().size(), 1);
-        // A settings file that cannot be rewritten is left exactly as it was.
-        if (s.ui.Errors()[0].startsWith("Unable to write to") && !settingsBefore.isNull()) {
+        // A failed save leaves the settings file exactly as it was.
+        if (!settingsBefore.isNull()) {
             EXPECT_TRUE(s.dir.Read("settings.dat") == settingsBefore);
         }
     }

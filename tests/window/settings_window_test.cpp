@@ -195,6 +195,67 @@ TEST_F(MainWindowState, ABackupThatCannotStandBesideGoesToTheDataFolder) {
               QStringLiteral("caf\uFFFD 5 12"));
 }
 
+// A player keeps their history as System/Numbers_Memo.txt without a settings.dat: the start
+// shows it, and the close writes it back with settings.dat beside it.
+TEST_F(MainWindowState, AFolderHoldingOnlyTheSideFileShowsAndKeepsTheList) {
+    dir.Write("System/Numbers_Memo.txt", "5 12 7 30");
+    {
+        auto form = NewWindow();
+        form->FormCreate();
+        EXPECT_EQ(form->Numbers_Memo->Text(), "5 12 7 30 ");  // the draw's separator after it
+        EXPECT_EQ(form->Series1->Count(), 4);
+        EXPECT_TRUE(ui.Messages().isEmpty()) << qPrintable(ui.events.join(", "));
+        form->FormClose();
+    }
+    EXPECT_EQ(dir.Read("System/Numbers_Memo.txt"), QByteArray("5 12 7 30 "));
+    EXPECT_EQ(dir.Read("settings.dat"), kDesignSettings);
+    EXPECT_EQ(dir.Entries(), QStringList({"System", "System/Numbers_Memo.txt", "settings.dat"}));
+}
+
+// A settings.dat of junk: the list comes from its side file all the same, and the start says
+// once what happened.
+TEST_F(MainWindowState, ADamagedSettingsFileIsToldOnceAndTheListStillComes) {
+    dir.Write("settings.dat", QByteArray("\x89PNG\r\n\x1a\n\0\0junk", 14));
+    dir.Write("System/Numbers_Memo.txt", "5 12 7");
+    auto form = NewWindow();
+    form->FormCreate();
+    EXPECT_EQ(form->Numbers_Memo->Text(), "5 12 7 ");
+    EXPECT_EQ(ui.Messages(),
+              QStringList({"Не удалось прочитать файл настроек \"" + dir.Settings() +
+                           "\". В нём нет настроек окна.\nСписок номеров взят из \"" +
+                           dir.Path("System/Numbers_Memo.txt") + "\"."}));
+    ui.Clear();
+    form->FormClose();
+    EXPECT_TRUE(ui.events.isEmpty()) << qPrintable(ui.events.join(", "));
+    EXPECT_EQ(dir.Read("System/Numbers_Memo.txt"), QByteArray("5 12 7 "));
+}
+
+// The start's draw deletes an entry it rejects: the side file as it stood is kept as a
+// backup before the first save replaces it. A list whose entries the draw keeps (only its
+// separators change) gets no backup.
+TEST_F(MainWindowState, TheStartDeletingAnEntryKeepsTheFileAsABackup) {
+    const struct {
+        QByteArray onDisk;
+        bool backup;
+    } cases[] = {
+        {"5 12 x 7", true},
+        {"5  12 7  ", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.onDisk.constData());
+        scratch::Dir d;
+        d.Write("settings.dat", kDesignSettings);
+        d.Write("System/Numbers_Memo.txt", c.onDisk);
+        auto form = NewWindow();
+        form->FormCreate();
+        EXPECT_EQ(form->Numbers_Memo->Text().simplified(), "5 12 7");
+        form->FormClose();
+        EXPECT_EQ(d.Read("System/Numbers_Memo.txt"), form->Numbers_Memo->Text().toUtf8());
+        EXPECT_EQ(d.Read("System/Numbers_Memo.txt.bak"), c.backup ? c.onDisk : "<missing>");
+        ui.Clear();
+    }
+}
+
 TEST_F(MainWindowState, APageSizeThatIsNoNumberIsSavedAsItsMinimum) {
     auto form = NewWindow();
     form->DotsPerPage_SE->SetText("1.5");
@@ -255,17 +316,17 @@ TEST_F(MainWindowState, ADirectoryWhereTheSideFileGoesFailsTheCloseAndKeepsTheWi
     auto form = NewWindow();
     form->FormCreate();  // the side file is a directory: nothing to load
     form->Numbers_Memo->SetText("5");
-    const QString expected = "Cannot create file \"" + dir.Path("System/Numbers_Memo.txt") + "\". ";
+    const QString expected =
+        "Не удалось записать файл \"" + dir.Path("System/Numbers_Memo.txt") + "\". ";
     try {
         form->FormClose();
         FAIL() << "no error";
     } catch (const platform::FileCreateError& e) {
         EXPECT_TRUE(e.message().startsWith(expected)) << qPrintable(e.message());
     }
-    // The section is rebuilt up to the failing step; the other section and the directory
-    // stay as they were, and no file is left half written.
-    EXPECT_EQ(dir.Read("settings.dat"),
-              QByteArray("[Other]\nk=1\n[mainForm]\nNumbers_Memo.File=Numbers_Memo\n"));
+    // settings.dat, the other section and the directory stay as they were, and no file is
+    // left half written.
+    EXPECT_EQ(dir.Read("settings.dat"), "[Other]\nk=1\n" + kDesignSettings);
     EXPECT_TRUE(QFileInfo(dir.Path("System/Numbers_Memo.txt")).isDir());
     EXPECT_EQ(dir.Entries(), QStringList({"System", "System/Numbers_Memo.txt", "settings.dat"}));
 
@@ -293,13 +354,15 @@ TEST_F(MainWindowState, AFailedWriteLeavesThePreviousFilesIntact) {
     form->Numbers_Memo->SetText("7 8 9");
     form->DotsPerPage_SE->SetValue(300);
     {
-        // The disk fills up at the first write: the settings file keeps its old contents.
+        // The disk fills up at the first write (the side file's): the settings file keeps
+        // its old contents.
         platform::ScopedWriteFault full([](const QString&) { return true; });
         try {
             form->FormClose();
             FAIL() << "no error";
-        } catch (const formstate::IniWriteError& e) {
-            EXPECT_EQ(e.message(), "Unable to write to " + dir.Settings());
+        } catch (const platform::FileCreateError& e) {
+            EXPECT_EQ(e.message(), "Не удалось записать файл \"" +
+                                       dir.Path("System/Numbers_Memo.txt") + "\". Диск заполнен");
         }
     }
     EXPECT_EQ(dir.Read("settings.dat"), kDesignSettings);

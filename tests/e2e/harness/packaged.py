@@ -7,6 +7,7 @@ import glob
 import os
 import pwd
 import shutil
+import stat
 import subprocess
 import tarfile
 import tempfile
@@ -86,9 +87,19 @@ class UserProgram(Program):
     def remove_copy(self):
         if os.path.isdir(self.scratch):
             shutil.copytree(self.scratch, os.path.join(self.ctx.artifacts, self.name),
-                            symlinks=True, dirs_exist_ok=True,
-                            ignore=shutil.ignore_patterns("Vexilo"))
+                            symlinks=True, dirs_exist_ok=True, ignore=_not_copied)
             shutil.rmtree(self.scratch, ignore_errors=True)
+
+
+def _not_copied(folder, names):
+    """The program itself, and sockets and pipes (a killed program's socket, a pipe put
+    where a file goes), which cannot be copied."""
+    skipped = {"Vexilo"}
+    for name in names:
+        mode = os.lstat(os.path.join(folder, name)).st_mode
+        if not (stat.S_ISREG(mode) or stat.S_ISDIR(mode) or stat.S_ISLNK(mode)):
+            skipped.add(name)
+    return skipped
 
 
 def installed_program(ctx, name="installed", user=None):

@@ -1,5 +1,7 @@
-// The folder lock: its name from the folder's canonical path, the runtime directory it lives
-// in, and the lock itself, which a killed holder never leaves blocking.
+// The folder lock: the key of a folder's socket from its canonical path, the runtime
+// directory the socket lives in, and the lock on the folder itself, which every name of the
+// folder reaches, which a read-only folder allows, and which a killed holder never leaves
+// blocking.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -12,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include "platform/core/InstanceLock.h"
+#include "tests/support/FilePermissions.h"
 
 namespace {
 
@@ -144,29 +147,50 @@ TEST_F(Folders, FallbackThatSomebodyElsePreparedIsRefused) {
 
 // -- the lock ----------------------------------------------------------------------------
 
-TEST_F(Folders, OneHolderAtATime) {
-    const QString path = Path("a.lock");
+TEST_F(Folders, OneHolderAtATimeWhateverTheFolderIsCalled) {
     {
-        InstanceLock first(path);
+        InstanceLock first(Path("real"));
         EXPECT_EQ(first.state(), InstanceLock::State::Held) << first.Error().toStdString();
-        InstanceLock second(path);
-        EXPECT_EQ(second.state(), InstanceLock::State::Taken);
-        InstanceLock elsewhere(Path("b.lock"));
+        for (const char* sameFolder : {"real", "real/", "link", "real/sub/.."}) {
+            InstanceLock second(Path(sameFolder));
+            EXPECT_EQ(second.state(), InstanceLock::State::Taken) << sameFolder;
+        }
+        InstanceLock elsewhere(Path("other"));
         EXPECT_EQ(elsewhere.state(), InstanceLock::State::Held);
+        InstanceLock inside(Path("real/sub"));
+        EXPECT_EQ(inside.state(), InstanceLock::State::Held) << "a folder inside is another";
     }
-    InstanceLock after(path);
+    InstanceLock after(Path("real"));
     EXPECT_EQ(after.state(), InstanceLock::State::Held) << "released when its holder went";
+    // Nothing was made anywhere.
+    EXPECT_TRUE(QDir(Path("real")).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
-TEST_F(Folders, LockThatCannotBeMadeIsUnavailableNotTaken) {
-    InstanceLock missingDir(Path("missing/a.lock"));
-    EXPECT_EQ(missingDir.state(), InstanceLock::State::Unavailable);
-    EXPECT_FALSE(missingDir.Error().isEmpty());
-    // A link planted under the lock's name is not followed.
-    ASSERT_TRUE(QFile::link(Path("target.lock"), Path("planted.lock")));
-    InstanceLock planted(Path("planted.lock"));
-    EXPECT_EQ(planted.state(), InstanceLock::State::Unavailable);
-    EXPECT_FALSE(QFileInfo::exists(Path("target.lock"))) << "the link was followed";
+// The folder of a prepared copy takes no new files, and an ordinary user may not write it
+// at all: the lock is still taken, and still keeps a second holder out.
+TEST_F(Folders, AReadOnlyFolderIsLockedAsWell) {
+    using testing_support::perms::rx, testing_support::perms::rwx;
+    QFile::setPermissions(root(), rwx);
+    QFile::setPermissions(Path("other"), rx);
+    testing_support::ScopedNobody nobody;
+    ASSERT_TRUE(nobody.Binding());
+    InstanceLock first(Path("other"));
+    EXPECT_EQ(first.state(), InstanceLock::State::Held) << first.Error().toStdString();
+    InstanceLock second(Path("other"));
+    EXPECT_EQ(second.state(), InstanceLock::State::Taken);
+}
+
+TEST_F(Folders, AFolderThatCannotBeOpenedIsUnavailableNotTaken) {
+    QFile file(Path("a-file"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("pipe")).constData(), 0644), 0);
+    for (const char* name : {"missing", "a-file", "pipe"}) {
+        InstanceLock lock(Path(name));
+        EXPECT_EQ(lock.state(), InstanceLock::State::Unavailable) << name;
+        EXPECT_FALSE(lock.Error().isEmpty()) << name;
+    }
+    EXPECT_FALSE(QFileInfo::exists(Path("missing"))) << "the lock made its folder";
 }
 
 // Kills and reaps a child process that a failed assertion left running.
@@ -181,7 +205,7 @@ struct ChildGuard {
 };
 
 TEST_F(Folders, KilledHolderLeavesNoBlockingLock) {
-    const QString path = Path("killed.lock");
+    const QString path = Path("real");
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     ChildGuard guard;
@@ -211,7 +235,6 @@ TEST_F(Folders, KilledHolderLeavesNoBlockingLock) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     guard.pid = -1;
     ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_TRUE(QFileInfo::exists(path)) << "the killed holder's file stays behind";
     InstanceLock afterKill(path);
     EXPECT_EQ(afterKill.state(), InstanceLock::State::Held);
 }

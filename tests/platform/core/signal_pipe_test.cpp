@@ -1,6 +1,8 @@
 // Unix signals reported as Qt signals through the self-pipe.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -117,6 +119,39 @@ TEST(SignalPipe, ManySignalsAtOnceAreAllReportedAndNothingBlocks) {
         ::raise(SIGUSR1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return spy.count() >= kCount; }, 5000)) << spy.count();
     EXPECT_EQ(spy.count(), kCount);
+}
+
+}  // namespace
+
+namespace {
+
+// During start-up a termination signal ends the program from within the handler, whatever
+// the program is doing then (here: a loop that never lets an event loop run), with code 0.
+TEST(SignalPipe, WhileEndingAtOnceASignalEndsTheProcessWithItsCode) {
+    for (int signal : platform::TerminationSignals()) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            SignalPipe pipe(platform::TerminationSignals());
+            pipe.SetEndAtOnce(true, 0);
+            [[maybe_unused]] const ssize_t n = ::write(ready[1], "r", 1);
+            for (;;) {
+                // Busy, as a start reading a large file is.
+            }
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
+        ASSERT_EQ(::kill(child, signal), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status)) << signal;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << signal;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // One window per folder: the owner of a folder answers a second start's request to come to
-// the front; other folders, a socket left by a killed owner and a missing runtime directory.
+// the front; other folders, a socket left by a killed owner, starts that see different
+// runtime directories or none, and a folder that cannot be locked.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -76,6 +77,7 @@ TEST_F(Instances, SecondStartOnTheSameFolderAsksTheOwnerToComeToTheFront) {
 TEST_F(Instances, OtherFoldersRunSideBySide) {
     SingleInstance first(Folder(), Runtime());
     SingleInstance other(Other(), Runtime());
+    ASSERT_TRUE(QDir(Folder()).mkpath(QStringLiteral("sub")));
     SingleInstance inside(Folder() + QStringLiteral("/sub"), Runtime());
     EXPECT_FALSE(first.Second());
     EXPECT_FALSE(other.Second());
@@ -116,21 +118,43 @@ TEST_F(Instances, SocketLeftByAKilledOwnerDoesNotStopTheNextOne) {
 
 TEST_F(Instances, AnOwnerThatNeverAnswersDoesNotHoldTheSecondStart) {
     // The lock is held but nobody listens (an owner still starting, or one stopped).
-    platform::InstanceLock held(Runtime() + platform::InstanceKey(Folder()) +
-                                QStringLiteral(".lock"));
+    platform::InstanceLock held(Folder());
     ASSERT_EQ(held.state(), platform::InstanceLock::State::Held);
     SingleInstance second(Folder(), Runtime());
     ASSERT_TRUE(second.Second());
     EXPECT_FALSE(second.AskOwnerToRaise(300));
 }
 
-TEST_F(Instances, WithoutARuntimeDirectoryTheProgramRunsUnguarded) {
+// The lock lives on the folder, not in the runtime directory: one start with
+// XDG_RUNTIME_DIR and one without, or one whose runtime directory somebody else took, still
+// find each other's lock. Only the raise needs the same runtime directory.
+TEST_F(Instances, TheFolderIsGuardedWhateverTheRuntimeDirectory) {
     const QString missing = tmp_.path() + QStringLiteral("/missing/");
-    SingleInstance first(Folder(), missing);
-    SingleInstance second(Folder(), missing);
-    EXPECT_FALSE(first.Second());
-    EXPECT_FALSE(second.Second());
-    EXPECT_FALSE(second.AskOwnerToRaise(100));
+    ASSERT_TRUE(QDir(tmp_.path()).mkpath(QStringLiteral("run2")));
+    const QString another = tmp_.path() + QStringLiteral("/run2/");
+    SingleInstance first(Folder(), Runtime());
+    ASSERT_FALSE(first.Second());
+    ASSERT_FALSE(first.Unguarded());
+    for (const QString& runtime : {missing, another}) {
+        SingleInstance second(Folder(), runtime);
+        EXPECT_TRUE(second.Second()) << qPrintable(runtime);
+        EXPECT_FALSE(second.AskOwnerToRaise(100)) << "no socket of the owner's there";
+    }
+    // An owner without a runtime directory holds the folder just the same.
+    SingleInstance unlisted(Other(), missing);
+    EXPECT_FALSE(unlisted.Second());
+    EXPECT_FALSE(unlisted.Unguarded());
+    SingleInstance next(Other(), Runtime());
+    EXPECT_TRUE(next.Second());
+}
+
+TEST_F(Instances, AFolderThatCannotBeLockedIsSaidNotSkipped) {
+    SingleInstance missing(tmp_.path() + QStringLiteral("/nowhere"), Runtime());
+    EXPECT_FALSE(missing.Second());
+    EXPECT_TRUE(missing.Unguarded());
+    EXPECT_EQ(missing.GuardError(), QStringLiteral("Нет такого файла или папки"));
+    EXPECT_TRUE(QDir(Runtime()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        << "an unguarded start listens nowhere";
 }
 
 TEST(BringToFront, RestoresAMinimisedWindowAndLeavesAHiddenOneAlone) {

@@ -18,62 +18,14 @@
 #include <vector>
 
 #include "platform/widgets/TextBox.h"
+#include "tests/platform/widgets/TextBoxPair.h"
 
 namespace {
 
 using platform::TextBox;
-
-// The two boxes, the same font and size, shown.
-struct Pair {
-    QWidget window;
-    QPlainTextEdit* reference;
-    TextBox* box;
-
-    explicit Pair(int width = 220, int height = 82) {
-        reference = new QPlainTextEdit(&window);
-        reference->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        reference->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        box = new TextBox(&window);
-        for (QAbstractScrollArea* w : {static_cast<QAbstractScrollArea*>(reference),
-                                       static_cast<QAbstractScrollArea*>(box)}) {
-            w->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            w->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        }
-        reference->setGeometry(0, 0, width, height);
-        box->setGeometry(0, height + 10, width, height);
-        window.resize(width, 2 * height + 20);
-        window.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-    }
-
-    void setText(const QString& text, int caret) {
-        reference->setPlainText(text);
-        QTextCursor c = reference->textCursor();
-        c.setPosition(caret);
-        reference->setTextCursor(c);
-        box->replaceRange(0, box->length(), text);
-        box->setCursorPosition(caret);
-    }
-
-    // Runs the same action on both, each given focus first.
-    void both(const std::function<void(QWidget*)>& action) {
-        for (QWidget* w : {static_cast<QWidget*>(reference), static_cast<QWidget*>(box)}) {
-            w->setFocus();
-            action(w);
-        }
-    }
-
-    std::vector<qsizetype> referenceRows() const {
-        std::vector<qsizetype> rows;
-        for (QTextBlock b = reference->document()->begin(); b.isValid(); b = b.next()) {
-            // The edit lays out only what it shows: lay every paragraph out first.
-            reference->document()->documentLayout()->blockBoundingRect(b);
-            for (int i = 0; i < b.layout()->lineCount(); ++i)
-                rows.push_back(b.position() + b.layout()->lineAt(i).textStart());
-        }
-        return rows;
-    }
-};
+using textbox_test::BoxState;
+using textbox_test::Numbers;
+using textbox_test::Pair;
 
 struct Step {
     Qt::Key key;
@@ -83,7 +35,7 @@ struct Step {
 
 struct EditCase {
     const char* name;
-    const char* text;
+    QString text;
     int caret;
     std::vector<Step> steps;
 };
@@ -100,9 +52,26 @@ void RunStep(Pair& p, const Step& s) {
 constexpr auto None = Qt::NoModifier;
 constexpr auto Shift = Qt::ShiftModifier;
 constexpr auto Ctrl = Qt::ControlModifier;
+const Step kBackspace{Qt::Key_Backspace, None};
+const Step kDelete{Qt::Key_Delete, None};
+const Step kPageDown{Qt::Key_PageDown, None};
+const Step kPageUp{Qt::Key_PageUp, None};
+const Step kUndo{Qt::Key_Z, Ctrl};
 
+// Each case's steps on both boxes give the same text, caret, selection and view; then undo
+// after undo gives the same texts again, step for step, until neither can undo any more: runs
+// of typing and of Backspace or Delete are grouped into steps as the plain text edit groups
+// them.
 TEST(TextBox, KeysEditAsThePlainTextEditDoes) {
-    const char* list = "5 12 7 31 0 22 36 4 19 8 11 3 27 14 9 33";
+    const QString list = QStringLiteral("5 12 7 31 0 22 36 4 19 8 11 3 27 14 9 33");
+    // Many rows, and paragraphs of several sizes, for paging.
+    const QString longList = Numbers(150);
+    const QString paragraphs = QStringLiteral(
+        "5 12 7 31 0 22 36 4 19 8\n\n11 3 27 14 9 33 25 6 17 2 30 1 35\n16 28\n13 10 34 21 29 "
+        "5 12 7 31 0 22 36 4 19 8 11 3 27 14 9 33 25 6 17 2 30 1 35 16 28 13 10\n4");
+    // Words, punctuation and paragraphs for the word keys.
+    const QString words = QStringLiteral("5 12\n7, 31;22 (4) 9_8 --x\n\n36 ");
+    QGuiApplication::clipboard()->setText(QStringLiteral("25"));
     const EditCase cases[] = {
         {"type at the end", list, 40, {{Qt::Key_unknown, None, " 17"}}},
         {"type at the start", list, 0, {{Qt::Key_unknown, None, "3 "}}},
@@ -175,18 +144,144 @@ TEST(TextBox, KeysEditAsThePlainTextEditDoes) {
           {Qt::Key_Z, Ctrl},
           {Qt::Key_unknown, None, "2"},
           {Qt::Key_Z, Ctrl | Shift}}},
+        {"shift+up on the first row selects to the start", list, 5, {{Qt::Key_Up, Shift}}},
+        {"shift+down on the last row selects to the end", list, 33, {{Qt::Key_Down, Shift}}},
+
+        // Paging: a view's worth of rows, the caret keeping its height in the view.
+        {"page down from the top", longList, 3, {kPageDown}},
+        {"page down twice", longList, 3, {kPageDown, kPageDown}},
+        {"page down three times, then up", longList, 3, {kPageDown, kPageDown, kPageDown, kPageUp}},
+        {"page up from the middle", longList, 240, {kPageUp}},
+        {"page up twice to the top", longList, 100, {kPageUp, kPageUp, kPageUp}},
+        {"page up on the first row", longList, 5, {kPageUp}},
+        {"page down on the last rows", longList, 400, {kPageDown, kPageDown}},
+        {"shift+page down selects", longList, 10, {{Qt::Key_PageDown, Shift}}},
+        {"shift+page up selects",
+         longList,
+         300,
+         {{Qt::Key_PageUp, Shift}, {Qt::Key_PageUp, Shift}}},
+        {"a move between pages", longList, 3, {kPageDown, {Qt::Key_Right, None}, kPageDown}},
+        {"page down over paragraphs",
+         paragraphs,
+         2,
+         {kPageDown, kPageDown, kPageDown, kPageDown, kPageDown}},
+        {"page up over paragraphs", paragraphs, 150, {kPageUp, kPageUp, kPageUp, kPageUp}},
+        {"page down and up keep the column", longList, 20, {kPageDown, kPageDown, kPageUp}},
+
+        // Undo steps.
+        {"a run of backspaces is one step", list, 40, {kBackspace, kBackspace, kBackspace}},
+        {"a run of deletes is one step", list, 10, {kDelete, kDelete, kDelete}},
+        {"delete then backspace join", list, 10, {kDelete, kBackspace, kBackspace}},
+        {"typing then backspaces",
+         list,
+         40,
+         {{Qt::Key_unknown, None, " 17"}, kBackspace, kBackspace}},
+        {"backspaces then typing",
+         list,
+         40,
+         {kBackspace, kBackspace, {Qt::Key_unknown, None, "5"}}},
+        {"backspaces, a move, backspaces",
+         list,
+         30,
+         {kBackspace, {Qt::Key_Left, None}, kBackspace, {Qt::Key_End, None}, kBackspace}},
+        {"typing after moving away and back",
+         list,
+         40,
+         {{Qt::Key_unknown, None, " 1"},
+          {Qt::Key_Left, None},
+          {Qt::Key_Right, None},
+          {Qt::Key_unknown, None, "7"}}},
+        {"typing after a replaced selection joins it",
+         list,
+         9,
+         {{Qt::Key_End, Shift}, {Qt::Key_unknown, None, "8"}, {Qt::Key_unknown, None, "9"}}},
+        {"backspace over a selection, then backspaces",
+         list,
+         20,
+         {{Qt::Key_Left, Shift}, {Qt::Key_Left, Shift}, kBackspace, kBackspace, kBackspace}},
+        {"ctrl+backspace, then backspace", list, 12, {{Qt::Key_Backspace, Ctrl}, kBackspace}},
+        {"paste, then typing", list, 40, {{Qt::Key_V, Ctrl}, {Qt::Key_unknown, None, "7"}}},
+        {"typing, then paste", list, 40, {{Qt::Key_unknown, None, " 1"}, {Qt::Key_V, Ctrl}}},
+        {"typing after undo and redo",
+         list,
+         40,
+         {{Qt::Key_unknown, None, " 1"},
+          kUndo,
+          {Qt::Key_Z, Ctrl | Shift},
+          {Qt::Key_unknown, None, "2"}}},
+        {"undo a run of backspaces in two parts",
+         list,
+         20,
+         {kBackspace, kBackspace, {Qt::Key_unknown, None, "x"}, kBackspace, kBackspace}},
+
+        // Word keys over punctuation and paragraphs.
+        {"ctrl+right through words and paragraphs",
+         words,
+         0,
+         {{Qt::Key_Right, Ctrl},
+          {Qt::Key_Right, Ctrl},
+          {Qt::Key_Right, Ctrl},
+          {Qt::Key_Right, Ctrl},
+          {Qt::Key_Right, Ctrl},
+          {Qt::Key_Right, Ctrl},
+          {Qt::Key_Right, Ctrl},
+          {Qt::Key_unknown, None, "x"}}},
+        {"ctrl+right to the end",
+         words,
+         12,
+         {{Qt::Key_Right, Ctrl},
+          {Qt::Key_Right, Ctrl},
+          {Qt::Key_Right, Ctrl},
+          {Qt::Key_Right, Ctrl},
+          {Qt::Key_Right, Ctrl},
+          {Qt::Key_Right, Ctrl},
+          {Qt::Key_Right, Ctrl},
+          {Qt::Key_Right, Ctrl},
+          {Qt::Key_unknown, None, "x"}}},
+        {"ctrl+left through words and paragraphs",
+         words,
+         30,
+         {{Qt::Key_Left, Ctrl},
+          {Qt::Key_Left, Ctrl},
+          {Qt::Key_Left, Ctrl},
+          {Qt::Key_Left, Ctrl},
+          {Qt::Key_Left, Ctrl},
+          {Qt::Key_Left, Ctrl},
+          {Qt::Key_Left, Ctrl},
+          {Qt::Key_Left, Ctrl},
+          {Qt::Key_Left, Ctrl},
+          {Qt::Key_Left, Ctrl},
+          {Qt::Key_unknown, None, "x"}}},
+        {"ctrl+shift+right selects words",
+         words,
+         2,
+         {{Qt::Key_Right, Ctrl | Shift},
+          {Qt::Key_Right, Ctrl | Shift},
+          {Qt::Key_Right, Ctrl | Shift},
+          kDelete}},
+        {"ctrl+backspace over punctuation",
+         words,
+         18,
+         {{Qt::Key_Backspace, Ctrl}, {Qt::Key_Backspace, Ctrl}, {Qt::Key_Backspace, Ctrl}}},
+        {"ctrl+delete over punctuation",
+         words,
+         5,
+         {{Qt::Key_Delete, Ctrl}, {Qt::Key_Delete, Ctrl}, {Qt::Key_Delete, Ctrl}}},
     };
     Pair p;
     for (const EditCase& c : cases) {
-        p.setText(QString::fromLatin1(c.text), c.caret);
+        ASSERT_LE(c.caret, c.text.size()) << c.name;
+        p.setText(c.text, c.caret);
         for (const Step& s : c.steps)
             RunStep(p, s);
-        const QTextCursor ref = p.reference->textCursor();
-        EXPECT_EQ(p.box->toPlainText(), p.reference->toPlainText()) << c.name;
-        EXPECT_EQ(p.box->cursorPosition(), ref.position()) << c.name;
-        EXPECT_EQ(p.box->selectionStart(), ref.selectionStart()) << c.name;
-        EXPECT_EQ(p.box->selectionEnd(), ref.selectionEnd()) << c.name;
-        EXPECT_EQ(p.box->isUndoAvailable(), p.reference->document()->isUndoAvailable()) << c.name;
+        EXPECT_EQ(p.boxState(), p.referenceState()) << c.name;
+        for (int undo = 1; undo < 20; ++undo) {
+            const bool more = p.reference->document()->isUndoAvailable();
+            EXPECT_EQ(p.box->isUndoAvailable(), more) << c.name << ", undo " << undo;
+            if (!more || !p.box->isUndoAvailable()) break;
+            RunStep(p, kUndo);
+            EXPECT_EQ(p.boxState(), p.referenceState()) << c.name << ", undo " << undo;
+        }
     }
 }
 
@@ -252,10 +347,16 @@ TEST(TextBox, WrapsWhereThePlainTextEditWraps) {
     for (int i = 0; i < 200; ++i)
         numbers += QString::number((i * 13) % 37) +
                    (i % 9 == 0 ? QStringLiteral("  ") : QStringLiteral(" "));
+    QString tabbed;  // a list copied from a spreadsheet's row: numbers between tabs
+    for (int i = 0; i < 60; ++i)
+        tabbed += QString::number((i * 13) % 37) + (i % 20 == 19 ? u'\n' : u'\t');
     const QString texts[] = {
         numbers,
         QStringLiteral("1234567890123456789012345678901234567890 5 6"),
         QStringLiteral("5 12\n\n7 31 0 22\n"),
+        tabbed,
+        QStringLiteral("12 \t34\t\t5  \t6 7\t \t8 9 10 11\t12345678901234 \t1"),
+        QStringLiteral("\t\t\t1\t2\t\t"),
     };
     for (int width : {60, 97, 150, 220, 331}) {
         Pair p(width, 120);
@@ -306,6 +407,7 @@ TEST(TextBox, LooksLikeThePlainTextEdit) {
          "5 12 7 31 0 22 36 4 19 8 11 3 27 14 9 33 25 6 17 2 30 1 35 16 28 13 10 34 21 29", 0, 0},
         {"a selection over a wrap", "5 12 7 31 0 22 36 4 19 8 11 3 27 14 9 33", 8, 40},
         {"paragraphs", "5 12\n\n7 31", 2, 6},
+        {"numbers between tabs", "5\t12\t7\t31\t0\t22\t36\t4\t19\t8\t11", 3, 12},
     };
     Pair p;
     for (const Case& c : cases) {

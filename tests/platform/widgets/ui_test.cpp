@@ -61,31 +61,36 @@ TEST(ExecutableDir, EndsWithASeparatorAndCanBeRedirected) {
 
 class Thrower : public QWidget {
 public:
-    bool std = false;
+    int kind = 0;  // 0: the program's own exception, 1: the standard library's, 2: out of memory
     int handled = 0;
 
 protected:
     bool event(QEvent* e) override {
         if (e->type() == QEvent::User) {
             ++handled;
-            if (std) throw std::runtime_error("plain failure");
+            if (kind == 1) throw std::runtime_error("plain failure");
+            if (kind == 2) throw std::bad_alloc();
             throw platform::Exception(QStringLiteral("Не удалось"));
         }
         return QWidget::event(e);
     }
 };
 
+// The box speaks the user's language: the standard library's English texts are not shown.
 TEST(ApplicationNotify, AnEscapingExceptionGoesToTheErrorBoxAndTheProgramGoesOn) {
     testing_support::RecordingUi ui;
     Thrower w;
     QEvent first(QEvent::User);
     QCoreApplication::sendEvent(&w, &first);
-    w.std = true;
-    QCoreApplication::postEvent(&w, new QEvent(QEvent::User));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(w.handled, 2);
-    EXPECT_EQ(ui.Errors(),
-              QStringList({QStringLiteral("Не удалось."), QStringLiteral("plain failure.")}));
+    for (int kind : {1, 2}) {
+        w.kind = kind;
+        QCoreApplication::postEvent(&w, new QEvent(QEvent::User));
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(w.handled, 3);
+    EXPECT_EQ(ui.Errors(), QStringList({QStringLiteral("Не удалось."),
+                                        QStringLiteral("Внутренняя ошибка программы."),
+                                        QStringLiteral("Недостаточно памяти.")}));
     EXPECT_TRUE(ui.Messages().isEmpty());
 }
 

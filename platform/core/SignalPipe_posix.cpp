@@ -17,11 +17,15 @@ namespace {
 // may be read inside a signal handler.
 std::atomic<int> g_writeFd{-1};
 static_assert(std::atomic<int>::is_always_lock_free, "the handler needs a lock-free int");
+// -1: report the signal; otherwise the code to end the process with at once.
+std::atomic<int> g_endAtOnce{-1};
 
 // Runs inside the signal: write() alone, which is async-signal-safe, and errno kept for
 // the code the signal interrupted. A full pipe drops the byte: plenty of the same signal
 // are already waiting there.
 extern "C" void OnSignal(int signal) {
+    const int endCode = g_endAtOnce.load(std::memory_order_relaxed);
+    if (endCode >= 0) ::_exit(endCode);
     const int saved = errno;
     const int fd = g_writeFd.load(std::memory_order_relaxed);
     if (fd >= 0) {
@@ -65,6 +69,7 @@ SignalPipe::~SignalPipe() {
     for (auto it = previous_.rbegin(); it != previous_.rend(); ++it)
         ::sigaction(it->signal, &it->action, nullptr);
     g_writeFd.store(-1);
+    g_endAtOnce.store(-1);
     delete notifier_;  // before the descriptor it watches is closed
     notifier_ = nullptr;
     ::close(readFd_);
@@ -73,6 +78,10 @@ SignalPipe::~SignalPipe() {
 
 void SignalPipe::SetEnabled(bool enabled) {
     notifier_->setEnabled(enabled);
+}
+
+void SignalPipe::SetEndAtOnce(bool on, int exitCode) {
+    g_endAtOnce.store(on ? exitCode : -1);
 }
 
 void SignalPipe::Drain() {

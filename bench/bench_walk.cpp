@@ -1,6 +1,8 @@
 // The diagram routine's own work (normalise, split, convert, walk, fill the point series),
 // with the chart detached from painting, beside a bare reference that splits the same text,
-// converts with std::from_chars and fills two vectors.
+// converts with std::from_chars and fills two vectors. The same as the window runs it
+// (diagram::Walker): from the list's start, as after an edit at the start or at start-up,
+// and after " 17" typed at the end of the list, where it walks only the end.
 #include <benchmark/benchmark.h>
 
 #include <QString>
@@ -10,6 +12,9 @@
 
 #include "bench/NumberList.h"
 #include "bench/WalkBench.h"
+#include "chart/Chart.h"
+#include "chart/Series.h"
+#include "window/Diagram.h"
 
 namespace {
 
@@ -43,7 +48,48 @@ void WalkReference(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The window's walker from the list's start: what Walk measures, plus keeping where every
+// entry ends.
+void WalkFromStart(benchmark::State& state) {
+    const QString list = bench::NumberList(static_cast<int>(state.range(0)));
+    chart::TChart chart;
+    auto* series = new chart::TPointSeries(&chart);  // owned by the chart
+    chart.AddSeries(series);
+    roulette::SpinRecord record;
+    diagram::Walker walker;
+    for (auto _ : state) {
+        diagram::Result r = walker.Walk(
+            0, [&list](qsizetype from) { return list.mid(from); }, *series, record);
+        benchmark::DoNotOptimize(r.text.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The window's walker after " 17" typed at the end of the list (the list written back with
+// its space after each walk, as Enter leaves it).
+void WalkTypedAtEnd(benchmark::State& state) {
+    QString box = bench::NumberList(static_cast<int>(state.range(0)));
+    chart::TChart chart;
+    auto* series = new chart::TPointSeries(&chart);  // owned by the chart
+    chart.AddSeries(series);
+    roulette::SpinRecord record;
+    diagram::Walker walker;
+    const auto read = [&box](qsizetype from) { return box.mid(from); };
+    walker.Walk(0, read, *series, record);
+    box += u' ';
+    for (auto _ : state) {
+        const qsizetype unchanged = box.size();
+        box += QStringLiteral("17");
+        diagram::Result r = walker.Walk(unchanged, read, *series, record);
+        box.replace(r.from, box.size() - r.from, r.text + u' ');
+        benchmark::DoNotOptimize(r.text.data());
+    }
+    if (walker.Kept() == 0) state.SkipWithError("the walk went from the start");
+}
+
 BENCHMARK(Walk)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(WalkFromStart)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(WalkTypedAtEnd)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WalkReference)->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -20,8 +20,14 @@ for b in "$BUILD_DIR"/bench/*; do
     [ -f "$b" ] && [ -x "$b" ] || continue
     name="$(basename "$b")"
     echo "== $name"
+    # The window's figures are sub-millisecond cycles compared with each other: their
+    # repetitions run in random order, so that a change of the shared machine's load during
+    # the run falls on a figure and its reference alike.
+    order=()
+    if [ "$name" = bench_window ]; then order=(--benchmark_enable_random_interleaving=true); fi
     "$b" --benchmark_repetitions="$REPS" --benchmark_report_aggregates_only=true \
-        --benchmark_out="$RESULTS/$name.json" --benchmark_out_format=json "$@" || status=1
+        --benchmark_out="$RESULTS/$name.json" --benchmark_out_format=json "${order[@]}" "$@" ||
+        status=1
 done
 # The number box in the real program on the real X platform, under a private Xvfb.
 echo "== xbench (build/bin/Vexilo under Xvfb)"

@@ -20,6 +20,12 @@ FIGURES = [
     ("Walk, 1,000 numbers", "Walk/1000", "WalkReference/1000", None),
     ("Walk, 100,000 numbers", "Walk/100000", "WalkReference/100000", None),
     ("Walk, 1,000,000 numbers", "Walk/1000000", "WalkReference/1000000", ("max", 3.0)),
+    # The window's walker (diagram::Walker): from the start, as at start-up or after an edit
+    # at the list's start, and after " 17" typed at the end, where only the end is walked.
+    ("Walk from the start as the window runs it, 1,000,000 numbers", "WalkFromStart/1000000",
+     "WalkReference/1000000", ("max", 3.0)),
+    ("Walk after \" 17\" typed at the end, 1,000,000 numbers / 1,000", "WalkTypedAtEnd/1000000",
+     "WalkTypedAtEnd/1000", None),
     ("Statistics update, 100,000 numbers / walk", "StatsUpdate/100000", "StatsWalk/100000",
      ("max", 1.0)),
     ("Statistics update, 1,000,000 numbers / walk", "StatsUpdate/1000000", "StatsWalk/1000000",
@@ -50,6 +56,11 @@ FIGURES = [
      "BM_SetPlainTextFloor/10000", ("max", 2.0)),
     ("Enter cycle, 100,000 numbers / setPlainText", "BM_EnterCycle/100000",
      "BM_SetPlainTextFloor/100000", ("max", 2.0)),
+    # The redraw walks only what follows the last point before the edit, writes back only
+    # the list's end and keeps the series' extremes without a pass: the cycle no longer grows
+    # with the list.
+    ("Enter cycle, 1,000,000 numbers / 1,000", "BM_EnterCycle/1000000", "BM_EnterCycle/1000",
+     ("max", 2.0)),
     ("Enter again at once, 1,000 numbers / setPlainText", "BM_EnterCycleAgain/1000",
      "BM_SetPlainTextFloor/1000", None),
     ("Enter again at once, 100,000 numbers / setPlainText", "BM_EnterCycleAgain/100000",
@@ -79,7 +90,7 @@ FIGURES = [
     ("X: \" 17\" and Enter, 100,000 numbers / 1,000", "XNumberAndEnter/100000",
      "XNumberAndEnter/1000", None),
     ("X: \" 17\" and Enter, 1,000,000 numbers / 1,000", "XNumberAndEnter/1000000",
-     "XNumberAndEnter/1000", ("max", 10.0)),
+     "XNumberAndEnter/1000", ("max", 2.0)),
     ("X: at rest (ms per second), 100,000 numbers / 1,000", "XAtRestPerSecond/100000",
      "XAtRestPerSecond/1000", None),
     ("X: at rest (ms per second), 1,000,000 numbers / 1,000", "XAtRestPerSecond/1000000",
@@ -94,6 +105,7 @@ FIGURES = [
      "SectorShown/100000/iterations:20/manual_time", "budget:250", ("max", 1.0)),
     ("Sector p-value on screen after an update, 1,000,000 numbers / 250 ms",
      "SectorShown/1000000/iterations:20/manual_time", "budget:250", ("max", 1.0)),
+    # The reference cycles follow the same save, written by the benchmark between them.
     ("Enter cycle, automatic save / saving off, 100,000 numbers", "BM_EnterCycleAutoSave/100000",
      "BM_EnterCycleSaveOff/100000", ("max", 1.1)),
     ("Enter cycle, automatic save / saving off, 1,000,000 numbers",

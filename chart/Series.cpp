@@ -88,6 +88,7 @@ bool TChartSeries::HasPointLabels() const {
 
 int TChartSeries::AddXY(double x, double y, const QString& label, TColor color) {
     Touch();
+    ++FPointChanges;
     FX.TempValue = x;
     FY.TempValue = y;
     const int index = FX.AddOrdered(x);
@@ -124,6 +125,7 @@ void TChartSeries::RepaintIfShown() {
 
 void TChartSeries::Clear() {
     Touch();
+    ++FPointChanges;
     FFirstVisibleIndex = -1;
     FLastVisibleIndex = -1;
     // The lists keep their storage: a series is cleared to be filled again, often with as
@@ -136,6 +138,26 @@ void TChartSeries::Clear() {
     }
     FNullPoints = 0;
     FLabels.clear();
+    RepaintIfShown();
+}
+
+void TChartSeries::Truncate(int count) {
+    if (count <= 0) {
+        Clear();
+        return;
+    }
+    Touch();
+    ++FPointChanges;
+    FFirstVisibleIndex = -1;
+    FLastVisibleIndex = -1;
+    const int n = Count();
+    if (FNullPoints > 0)
+        for (int i = count; i < n; ++i)
+            if ((*FColors)[i] == clNone) --FNullPoints;
+    FX.Truncate(count);
+    FY.Truncate(count);
+    if (FColors) FColors->Truncate(count);
+    if (FLabels.size() > static_cast<size_t>(count)) FLabels.resize(static_cast<size_t>(count));
     RepaintIfShown();
 }
 

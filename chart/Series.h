@@ -51,6 +51,10 @@ public:
     void Insert(int index, TColor color);
     // Count 0, the storage kept.
     void Clear() { count_ = 0; }
+    // Keeps the first `count` colours.
+    void Truncate(int count) {
+        if (count < count_) count_ = count < 0 ? 0 : count;
+    }
 
 private:
     TBlock<TColor> block_;
@@ -105,6 +109,14 @@ public:
                       TColor color = clUseSeriesColor);
     // Removes every point; colour, axes and chart stay.
     virtual void Clear();
+    // Keeps the first `count` points and removes the rest (every point for 0, as Clear does);
+    // asks for a repaint as Clear does. The value lists keep their extremes exact without a
+    // pass over the kept points.
+    virtual void Truncate(int count);
+    // Counts the changes of the points: every point added, every Clear and Truncate (not
+    // edits made through the value lists themselves). A reader that remembers it knows
+    // whether the points are still the ones it left.
+    uint64_t PointChanges() const { return FPointChanges; }
 
     THorizAxis HorizAxis() const { return FHorizAxis; }
     TVertAxis VertAxis() const { return FVertAxis; }
@@ -218,6 +230,7 @@ protected:
     TSeriesLinePen FLinePen;
     std::unique_ptr<TSeriesSelection> FSelection;
     int FDigestSlot = -1;
+    uint64_t FPointChanges = 0;
 };
 
 // Series with a marker and a line setting; both kinds of this program derive from it.

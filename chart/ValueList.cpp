@@ -57,13 +57,17 @@ int TChartValueList::AddOrderedSlow(double value) {
 void TChartValueList::InsertValueSlow(int index, double value) {
     MakeRoom();
     double* v = FValue.Data();
-    if (index < FCount)
+    const bool atEnd = index >= FCount;
+    if (!atEnd)
         std::memmove(v + index + 1, v + index,
                      sizeof(double) * static_cast<size_t>(FCount - index));
     v[index] = value;
     ++FCount;
     FModified = true;
-    NoteAdded(value);
+    if (atEnd)
+        NoteAppended(value);
+    else
+        NoteInserted(value);
 }
 
 void TChartValueList::Delete(int index) {
@@ -73,14 +77,44 @@ void TChartValueList::Delete(int index) {
     --FCount;
     FModified = true;
     FStatsValid = false;
+    FBlocksValid = false;
+    FBlockExtremes.clear();
+}
+
+void TChartValueList::Truncate(int count) {
+    if (count >= FCount) return;
+    if (count <= 0) {
+        ClearKeepingStorage();
+        return;
+    }
+    FCount = count;
+    FModified = true;
+    if (!FStatsValid || !FBlocksValid) {
+        FStatsValid = false;  // the next question passes over the kept values once
+        return;
+    }
+    // The extremes of the whole blocks before the last value's block, then that block's
+    // values in their order: the same fold as adding them one by one.
+    const int blocks = (count - 1) / kExtremesBlock;
+    FBlockExtremes.resize(static_cast<size_t>(blocks));
+    const double* v = FValue.Data();
+    int i = blocks * kExtremesBlock;
+    if (blocks == 0) {
+        FMin = FMax = v[0];
+        i = 1;
+    } else {
+        FMin = FBlockExtremes.back().min;
+        FMax = FBlockExtremes.back().max;
+    }
+    for (; i < count; ++i) {
+        if (v[i] < FMin) FMin = v[i];
+        if (v[i] > FMax) FMax = v[i];
+    }
 }
 
 void TChartValueList::ClearValues() {
     FValue.Release();
-    FCount = 0;
-    FModified = true;
-    FStatsValid = true;
-    FMin = FMax = 0;
+    ClearKeepingStorage();
 }
 
 void TChartValueList::ClearKeepingStorage() {
@@ -88,16 +122,21 @@ void TChartValueList::ClearKeepingStorage() {
     FModified = true;
     FStatsValid = true;
     FMin = FMax = 0;
+    FBlockExtremes.clear();
+    FBlocksValid = true;
 }
 
 void TChartValueList::RecalcStats() const {
     FMin = FMax = 0;
+    FBlockExtremes.clear();
     const double* v = FValue.Data();
     for (int i = 0; i < FCount; ++i) {
+        if (i > 0 && i % kExtremesBlock == 0) FBlockExtremes.push_back({FMin, FMax});
         if (i == 0 || v[i] < FMin) FMin = v[i];
         if (i == 0 || v[i] > FMax) FMax = v[i];
     }
     FStatsValid = true;
+    FBlocksValid = true;
 }
 
 double TChartValueList::MinValue() const {

@@ -1,8 +1,10 @@
 // One list of values of a series (its X or its Y values): the storage that grows in fixed
-// steps, the order that adding keeps, and the cached smallest and largest value.
+// steps, the order that adding keeps, and the cached smallest and largest value, which stay
+// exact when the list is cut back without a pass over it.
 #pragma once
 
 #include <QString>
+#include <vector>
 
 #include "chart/ValueStorage.h"
 
@@ -51,12 +53,15 @@ public:
         if (index == FCount && FCount < FValue.Length()) {
             FValue.Data()[FCount++] = value;
             FModified = true;
-            NoteAdded(value);
+            NoteAppended(value);
             return;
         }
         InsertValueSlow(index, value);
     }
     void Delete(int index);
+    // Keeps the first `count` values (the storage stays); their extremes are found from the
+    // extremes kept per block of kExtremesBlock values and the kept values of the last block.
+    void Truncate(int count);
     // Count 0 and the storage released.
     void ClearValues();
     // Count 0, the storage kept for the values that come next (a series refilled at once:
@@ -77,11 +82,31 @@ public:
 
     double TempValue = 0;
 
+    // The block length of the kept extremes: cutting the list back reads at most this many
+    // values.
+    static constexpr int kExtremesBlock = 1024;
+
 private:
     int AddOrderedSlow(double value);
     void InsertValueSlow(int index, double value);
     void MakeRoom();
-    void NoteAdded(double value) {
+    // A value added at the end, where the list's extremes and the block extremes follow it.
+    void NoteAppended(double value) {
+        if (!FStatsValid) return;
+        if (FCount == 1) {
+            FMin = FMax = value;
+            return;
+        }
+        // A block begins: keep the extremes of the values before it.
+        if (FBlocksValid && (FCount - 1) % kExtremesBlock == 0)
+            FBlockExtremes.push_back({FMin, FMax});
+        if (value < FMin) FMin = value;
+        if (value > FMax) FMax = value;
+    }
+    // A value inserted before the end: the list's extremes follow it, the blocks' no longer hold.
+    void NoteInserted(double value) {
+        FBlocksValid = false;
+        FBlockExtremes.clear();
         if (!FStatsValid) return;
         if (FCount == 1) {
             FMin = FMax = value;
@@ -103,6 +128,16 @@ private:
     mutable bool FStatsValid = true;
     mutable double FMin = 0;
     mutable double FMax = 0;
+    // The smallest and largest of the first (b + 1) * kExtremesBlock values, for every block b
+    // that another value follows, in the order of the values (the first value counts first,
+    // as in FMin and FMax). Valid only with FStatsValid; an insert before the end or a
+    // deletion drops them until the next pass over the values.
+    struct Extremes {
+        double min;
+        double max;
+    };
+    mutable std::vector<Extremes> FBlockExtremes;
+    mutable bool FBlocksValid = true;
 };
 
 }  // namespace chart

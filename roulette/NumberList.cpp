@@ -96,10 +96,11 @@ QString MergeSpacePairs(const QString& text, bool* merged) {
     return Normalise(text, first, false, nullptr);
 }
 
-QString NormaliseList(const QString& list, bool* merged) {
+QString NormaliseList(const QString& list, bool* merged, qsizetype* same) {
     const qsizetype first =
         FirstToChange(reinterpret_cast<const char16_t*>(list.utf16()), list.size(), true);
     if (merged) *merged = false;
+    if (same) *same = first < 0 ? list.size() : first;
     if (first < 0) return StripTrailingChar(list, u' ');
     return StripTrailingChar(Normalise(list, first, true, merged), u' ');
 }

@@ -28,10 +28,18 @@ constexpr bool IsOtherSeparator(char16_t c) {
 // The list as the walk reads it: every other separator (IsOtherSeparator; CR LF once)
 // turned into one space, then pairs of spaces merged as MergeSpacePairs does, then one
 // trailing space dropped. A list with one number a line is so read as those numbers, and
-// written back with spaces. `merged`, when given, tells whether a pair was merged. Both
-// steps are one pass, which starts copying only at the first character it changes: a list
-// without other separators and pairs is not copied for them.
-QString NormaliseList(const QString& list, bool* merged = nullptr);
+// written back with spaces. `merged`, when given, tells whether a pair was merged; `same`,
+// how many characters at the start the result keeps as the list has them: those before the
+// first other separator or pair (the whole list when it has neither, though a trailing space
+// is still dropped). Both steps are one pass,
+// which starts copying only at the first character it changes: a list without other
+// separators and pairs is not copied for them.
+QString NormaliseList(const QString& list, bool* merged = nullptr, qsizetype* same = nullptr);
+
+// True for every character that separates entries: the space and the other separators.
+constexpr bool IsSeparator(char16_t c) {
+    return c == u' ' || IsOtherSeparator(c);
+}
 
 // `s` without its last character when that character is `c`.
 QString StripTrailingChar(const QString& s, QChar c);
@@ -47,11 +55,11 @@ inline QStringView TrimEntry(QStringView entry) {
     return entry.mid(b, e - b);
 }
 
-// Calls `visit(entry)` for every entry of `text` split at spaces, empty entries included;
-// an empty text has no entries. Stops early when `visit` returns false.
+// Calls `visit(entry)` for every entry of `text`, the part of a list that follows a
+// separator, split at spaces: empty entries included, so an empty text is one empty entry.
+// Stops early when `visit` returns false.
 template <typename Visit>
-void ForEachEntry(QStringView text, Visit&& visit) {
-    if (text.isEmpty()) return;
+void ForEachEntryAfterSeparator(QStringView text, Visit&& visit) {
     qsizetype start = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i <= n; ++i) {
@@ -60,6 +68,13 @@ void ForEachEntry(QStringView text, Visit&& visit) {
             start = i + 1;
         }
     }
+}
+
+// Calls `visit(entry)` for every entry of `text` split at spaces, empty entries included;
+// an empty text has no entries. Stops early when `visit` returns false.
+template <typename Visit>
+void ForEachEntry(QStringView text, Visit&& visit) {
+    if (!text.isEmpty()) ForEachEntryAfterSeparator(text, visit);
 }
 
 // Reads the trimmed entry as an integer into `value`; false when it is not one. One or two

@@ -42,17 +42,27 @@ struct Outcome {
     bool hadEntries = false;
 };
 
-// Walks the entries of `text` (already normalised), calling `addPoint(point)` for each valid
-// number in order. `record` is refilled with those numbers (its storage is reused).
-template <typename AddPoint>
-Outcome Walk(QStringView text, SpinRecord& record, AddPoint&& addPoint) {
-    Outcome outcome;
-    record.clear();
+// Where a walk stands between two entries: the next entry's position in the list, the
+// balance so far and the empty entries just before it.
+struct WalkState {
     int position = 0;
     int balance = 0;
     int emptyRun = 0;
-    ForEachEntry(text, [&](QStringView entry) {
-        outcome.hadEntries = true;
+};
+
+// Walks on from `state` over `text`, the normalised part of a list that follows a separator
+// (so it holds at least one entry, perhaps an empty one), or a whole non-empty list. Appends
+// each valid number to `record` and calls `addPoint(point, end)` for it, `end` being the
+// index in `text` just past the number's entry. `state` is left where the walk stopped.
+template <typename AddPoint>
+Outcome WalkOn(QStringView text, WalkState& state, SpinRecord& record, AddPoint&& addPoint) {
+    Outcome outcome;
+    outcome.hadEntries = true;
+    int position = state.position;
+    int balance = state.balance;
+    int emptyRun = state.emptyRun;
+    const QChar* const base = text.data();
+    ForEachEntryAfterSeparator(text, [&](QStringView entry) {
         const QStringView trimmed = TrimEntry(entry);
         if (trimmed.isEmpty()) {
             ++emptyRun;
@@ -79,11 +89,23 @@ Outcome Walk(QStringView text, SpinRecord& record, AddPoint&& addPoint) {
         // parity of roulette numbers is as unpredictable as the wheel.
         balance += 1 - 2 * (n & 1);
         record.push_back(static_cast<uint8_t>(n));
-        addPoint(Point{position, balance, n});
+        addPoint(Point{position, balance, n}, (entry.data() - base) + entry.size());
         ++position;
         return true;
     });
+    state = WalkState{position, balance, emptyRun};
     return outcome;
+}
+
+// Walks the entries of `text` (already normalised) from the list's start, calling
+// `addPoint(point)` for each valid number in order. `record` is refilled with those numbers
+// (its storage is reused).
+template <typename AddPoint>
+Outcome Walk(QStringView text, SpinRecord& record, AddPoint&& addPoint) {
+    record.clear();
+    if (text.isEmpty()) return Outcome{};
+    WalkState state;
+    return WalkOn(text, state, record, [&addPoint](const Point& p, qsizetype) { addPoint(p); });
 }
 
 }  // namespace roulette

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "chart/ChartStyle.h"
 #include "chart/ChartWidget.h"
@@ -361,9 +362,7 @@ void TmainForm::DrawDiagram(bool silent) {
     BuildDiagram(silent, true, nullptr);
 }
 
-bool TmainForm::BuildDiagram(bool silent, bool letMessagesRun, QString* listToWrite) {
-    Series1->Clear();
-
+bool TmainForm::BuildDiagram(bool silent, bool letMessagesRun, diagram::Result* listToWrite) {
     chart::TChartAxis& axis = BottomAxis();
     const int pageSize = DotsPerPage_SE->Value();
     // A window dragged wholly below zero would refuse the minimum 0 below; move its maximum
@@ -376,7 +375,7 @@ bool TmainForm::BuildDiagram(bool silent, bool letMessagesRun, QString* listToWr
         platform::MessageBeep();
     }
 
-    const diagram::Result r = diagram::Build(Numbers_Memo->Text(), *Series1, record_);
+    diagram::Result r = WalkList();
     UpdateStatistics();
     if (!r.outcome.hadEntries) {
         platform::MessageBeep();
@@ -391,16 +390,32 @@ bool TmainForm::BuildDiagram(bool silent, bool letMessagesRun, QString* listToWr
 
     AddZeroLine(letMessagesRun);
     if (listToWrite) {
-        *listToWrite = r.text;
+        *listToWrite = std::move(r);
     } else {
         // The list ends with its separator, as the Enter cycle leaves it: a number typed at
         // its end after any redraw (the start-up's, the button's, the page size's) is an
-        // entry of its own and never joins the last stored one.
-        const bool ends = r.text.isEmpty() || r.text.back() == u' ';
-        Numbers_Memo->SetText(ends ? r.text : r.text + u' ');
+        // entry of its own and never joins the last stored one. (Before `from` stands the
+        // end of a number.)
+        const bool ends = r.text.isEmpty() ? r.from == 0 : r.text.back() == u' ';
+        Numbers_Memo->SetTextFrom(r.from, ends ? r.text : r.text + u' ');
     }
     if (letMessagesRun) QCoreApplication::processEvents();
     return true;
+}
+
+diagram::Result TmainForm::WalkList() {
+    // The walk reads the list as it is now; edits from here on (the list written back among
+    // them) tell the next walk where to start.
+    const qsizetype unchanged = Numbers_Memo->UnchangedLength();
+    Numbers_Memo->MarkUnchanged();
+    if (walkFromStart_) {
+        walker_.Forget();
+        Series1->Clear();
+        return diagram::Build(Numbers_Memo->Text(), *Series1, record_);
+    }
+    return walker_.Walk(
+        unchanged, [this](qsizetype from) { return Numbers_Memo->TextFrom(from); }, *Series1,
+        record_);
 }
 
 void TmainForm::ScrollMemoToEnd(platform::TMemo* memo) {
@@ -447,7 +462,7 @@ void TmainForm::RunEnterCycle() {
     // ones below: nothing runs in between, so the chart is painted once, when the new zero
     // line lets pending messages run, and the box gets the normalised list with the space
     // for the next number in one edit (none when Enter comes again on that list).
-    QString list;
+    diagram::Result list;
     const bool rewritten = BuildDiagram(false, false, &list);
     double x = 1;
     try {
@@ -457,7 +472,7 @@ void TmainForm::RunEnterCycle() {
     }
     BottomAxis().SetMinMax(x - 100, x + 200);
     if (rewritten)
-        Numbers_Memo->SetText(list + u' ');
+        Numbers_Memo->SetTextFrom(list.from, list.text + u' ');
     else
         Numbers_Memo->AppendText(QStringLiteral(" "));
     AddZeroLine(false);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "roulette/Walk.h"
+#include "window/Diagram.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -103,6 +104,15 @@ public:
     // after it, from the record of the last redraw; empty when there is no such spin.
     QString SquareToolTip(int index) const;
 
+    // The numbers behind the squares of the last redraw, a byte each.
+    const roulette::SpinRecord& Record() const { return record_; }
+    // Every redraw walks the list from its start by the routine as written (diagram::Build,
+    // the whole list read out of the box and written back) instead of from where the list
+    // was edited: the reference that tests and benchmarks compare the window with.
+    void SetWalkFromStart(bool on) { walkFromStart_ = on; }
+    // How many points of the redraw before the last redraw kept (0: it walked from the start).
+    int KeptPoints() const { return walker_.Kept(); }
+
     // The smallest client area the window may be given: the chart's title whole, the number
     // box, the button and the page size usable.
     QSize MinimumClientSize() const;
@@ -136,10 +146,13 @@ protected:
 private:
     // DrawDiagram; with `letMessagesRun` false the repaint waits for the caller's next
     // message processing (the Enter cycle, which moves the view at once and paints then),
-    // and with `listToWrite` the normalised list goes there, without the space after it,
-    // instead of into the box.
+    // and with `listToWrite` the normalised list goes there (its `from` and `text`), without
+    // the space after it, instead of into the box.
     // False when the list had no entries (nothing to write back).
-    bool BuildDiagram(bool silent, bool letMessagesRun, QString* listToWrite);
+    bool BuildDiagram(bool silent, bool letMessagesRun, diagram::Result* listToWrite);
+    // The walk of the list in the box into Series1 and record_, from where it was edited
+    // (or from its start, see SetWalkFromStart).
+    diagram::Result WalkList();
     void AddZeroLine(bool letMessagesRun);
     // Shows the statistics of the last walk in the statistics window, when it is open;
     // nothing is computed while it is closed.
@@ -166,6 +179,9 @@ private:
     std::vector<Component> components_;
     // The numbers behind the squares of the last redraw, a byte each.
     roulette::SpinRecord record_;
+    // What the last redraw's walk reached, for the next one to start where the list changed.
+    diagram::Walker walker_;
+    bool walkFromStart_ = false;
     QPointer<TStatsForm> stats_;       // a Qt child of this window
     QTimer* typingSave_ = nullptr;     // a Qt child; not a component: the store never sees it
     QTimer* typingMaxWait_ = nullptr;  // a Qt child, as typingSave_

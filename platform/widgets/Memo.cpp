@@ -35,24 +35,35 @@ QString WithPlainLineBreaks(const QString& text) {
 TMemo::TMemo(QWidget* parent) : TextBox(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    connect(this, &TextBox::textChanged, this, [this] { textValid_ = false; });
+    // An edit changes nothing before its position.
+    connect(this, &TextBox::contentsChange, this, [this](int position, int, int) {
+        textValid_ = std::min<qsizetype>(textValid_, position);
+        unchanged_ = std::min<qsizetype>(unchanged_, position);
+    });
 }
 
 QString TMemo::Text() const {
-    if (!textValid_) {
+    const qsizetype n = length();
+    if (textValid_ == n && text_.size() == n) return text_;
+    // The last copy's memory is used again when nobody else holds it: a list of a million
+    // numbers is not allocated and faulted in anew after every edit, and only what follows
+    // the first edit since is copied.
+    if (text_.isDetached()) {
+        const qsizetype from = std::min(textValid_, n);
+        if (from == 0) ++extractions_;
+        text_.resize(n);
+        model().buffer().copyTo(from, n - from, reinterpret_cast<char16_t*>(text_.data()) + from);
+    } else {
         ++extractions_;
-        // The last copy's memory is used again when nobody else holds it: a list of a
-        // million numbers is not allocated and faulted in anew after every edit.
-        const qsizetype n = length();
-        if (text_.isDetached() && text_.capacity() >= n) {
-            text_.resize(n);
-            model().buffer().copyTo(0, n, reinterpret_cast<char16_t*>(text_.data()));
-        } else {
-            text_ = toPlainText();
-        }
-        textValid_ = true;
+        text_ = toPlainText();
     }
+    textValid_ = n;
     return text_;
+}
+
+QString TMemo::TextFrom(qsizetype from) const {
+    from = std::clamp<qsizetype>(from, 0, length());
+    return model().mid(from, length() - from);
 }
 
 int TMemo::TextLength() const {
@@ -61,7 +72,19 @@ int TMemo::TextLength() const {
 
 void TMemo::SetText(const QString& rawText) {
     const QString text = WithPlainLineBreaks(rawText);
-    const QString old = Text();
+    if (!EditToMatch(0, Text(), text)) return;
+    // The box now holds exactly `text` (its line breaks are the box's own already): the
+    // next Text() answers with it, without copying the document out again.
+    text_ = text;
+    textValid_ = text.size();
+}
+
+void TMemo::SetTextFrom(qsizetype from, const QString& tail) {
+    from = std::clamp<qsizetype>(from, 0, length());
+    EditToMatch(from, TextFrom(from), WithPlainLineBreaks(tail));
+}
+
+bool TMemo::EditToMatch(qsizetype from, const QString& old, const QString& text) {
     // Keep the common beginning and end; replace only the middle (nothing when the texts
     // are the same).
     const qsizetype oldLen = old.size();
@@ -70,17 +93,13 @@ void TMemo::SetText(const QString& rawText) {
     const char16_t* t = reinterpret_cast<const char16_t*>(text.constData());
     const qsizetype maxPrefix = std::min(oldLen, newLen);
     const qsizetype prefix = std::mismatch(o, o + maxPrefix, t).first - o;
-    if (prefix == oldLen && prefix == newLen) return;
+    if (prefix == oldLen && prefix == newLen) return false;
     qsizetype suffix = 0;
     const qsizetype maxSuffix = maxPrefix - prefix;
     while (suffix < maxSuffix && o[oldLen - 1 - suffix] == t[newLen - 1 - suffix])
         ++suffix;
-
-    Edit(prefix, oldLen - suffix, text.mid(prefix, newLen - prefix - suffix));
-    // The box now holds exactly `text` (its line breaks are the box's own already): the
-    // next Text() answers with it, without copying the document out again.
-    text_ = text;
-    textValid_ = true;
+    Edit(from + prefix, from + oldLen - suffix, text.mid(prefix, newLen - prefix - suffix));
+    return true;
 }
 
 void TMemo::AppendText(const QString& tail) {

@@ -2,7 +2,8 @@
 // on, and Enter never inserts a line break. Key presses go to the owner's key-down handler
 // first, which may swallow them by setting the key to 0. Built on TextBox, so an edit and a
 // caret blink cost the same at any length of the list; setting the text replaces only the
-// part that differs.
+// part that differs. It knows where its text was first edited since a mark, so that the
+// list's reader can reread only the rest, and it reads and sets a text's end alone.
 #pragma once
 
 #include <QString>
@@ -19,8 +20,11 @@ public:
 
     // The whole text exactly as the box holds it, its line breaks as "\n" (no other
     // character is changed: a no-break space stays one, a line separator U+2028 too).
-    // Copied out of the box only after a change: a copy costs as much as the list is long.
+    // Copied out of the box only after a change, and then only from the first character
+    // edited since the last copy on, when nobody else holds that copy.
     QString Text() const;
+    // Text().mid(from), copied out of the box alone.
+    QString TextFrom(qsizetype from) const;
     // The length of Text() in UTF-16 units, without copying it.
     int TextLength() const;
     // Replaces the text when it differs from what the box shows; the undo history starts
@@ -29,6 +33,14 @@ public:
     void SetText(const QString& text);
     // SetText(Text() + tail), without copying the text out of the box or comparing it.
     void AppendText(const QString& tail);
+    // SetText(Text().left(from) + tail): the same edit, with only the text from `from` on
+    // copied out and compared.
+    void SetTextFrom(qsizetype from, const QString& tail);
+
+    // Where the text was first edited since MarkUnchanged: the characters before are as they
+    // were then. 0 until the first mark.
+    qsizetype UnchangedLength() const { return unchanged_; }
+    void MarkUnchanged() { unchanged_ = length(); }
 
     // Caret position in UTF-16 units, and the selection's length. Setting the position the
     // caret already has, with nothing selected, leaves the caret alone.
@@ -39,8 +51,9 @@ public:
     // Rows of the wrapped text.
     int LineCount() const;
 
-    // How often this box copied its whole text out (Text and the comparison in SetText) and
-    // how often SetText or AppendText edited the text. For benchmarks and tests.
+    // How often this box copied its whole text out (Text and the comparison in SetText; a
+    // copy that refreshes only the end of the last one does not count) and how often
+    // SetText, SetTextFrom or AppendText edited the text. For benchmarks and tests.
     long TextExtractions() const { return extractions_; }
     long TextEdits() const { return edits_; }
 
@@ -65,9 +78,14 @@ protected:
 
 private:
     void Edit(qsizetype from, qsizetype to, const QString& replacement);
+    // Makes the text from `from` on, which is `old`, read `text`, in one edit of the part
+    // between their common beginning and end; false when they are the same.
+    bool EditToMatch(qsizetype from, const QString& old, const QString& text);
 
-    mutable QString text_;  // the last text copied out, valid until the text changes
-    mutable bool textValid_ = false;
+    // The last text copied out; its first textValid_ characters are still the box's.
+    mutable QString text_;
+    mutable qsizetype textValid_ = 0;
+    qsizetype unchanged_ = 0;
     mutable long extractions_ = 0;
     long edits_ = 0;
 };

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <random>
+#include <utility>
 
 #include "chart/Chart.h"
 #include "chart/Exceptions.h"
@@ -100,6 +102,121 @@ TEST(ValueList, MinAndMaxFollowAddsInsertsAndDeletes) {
     EXPECT_EQ(list.MaxValue(), 3);
     list.InsertValue(0, 9);
     EXPECT_EQ(list.MaxValue(), 9);
+}
+
+// The extremes of the values kept by a cut are those of a pass over them, in the list's order
+// (the first value sets them, a NaN after it is passed over): at every length around the
+// blocks of kExtremesBlock, after adds that follow a cut, inserts and deletes.
+TEST(ValueList, TruncateKeepsTheExtremesOfThePassOverTheKeptValues) {
+    const auto pass = [](const TChartValueList& list) {
+        double lo = 0, hi = 0;
+        for (int i = 0; i < list.Count(); ++i) {
+            const double v = list.Value(i);
+            if (i == 0 || v < lo) lo = v;
+            if (i == 0 || v > hi) hi = v;
+        }
+        return std::pair<double, double>(lo, hi);
+    };
+    const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    const int block = TChartValueList::kExtremesBlock;
+    TChartValueList list(nullptr, "Y", loNone);
+    std::mt19937 rng(7);
+    // A walk's balance with a far extreme now and then, and a NaN, so that the extremes sit
+    // in every block.
+    double y = 0;
+    for (int i = 0; i < 5 * block + 17; ++i) {
+        y += (rng() % 2) ? 1 : -1;
+        list.AddOrdered(i % 977 == 500 ? y * 40 : i == 3000 ? std::nan("") : y);
+    }
+    const int cuts[] = {5 * block + 16, 4 * block + 1, 4 * block, 4 * block - 1, 3001, 3000, 2999,
+                        2 * block + 1,  block + 1,     block,     block - 1,     2,    1};
+    for (const int cut : cuts) {
+        list.Truncate(cut);
+        ASSERT_EQ(list.Count(), cut);
+        const auto want = pass(list);
+        EXPECT_TRUE(same(list.MinValue(), want.first)) << cut;
+        EXPECT_TRUE(same(list.MaxValue(), want.second)) << cut;
+        // Values added after a cut join the kept ones.
+        for (int i = 0; i < 3; ++i)
+            list.AddOrdered(cut % 2 ? -1000.0 - cut : 1000.0 + cut);
+        EXPECT_TRUE(same(list.MinValue(), pass(list).first)) << cut << " then added";
+        EXPECT_TRUE(same(list.MaxValue(), pass(list).second)) << cut << " then added";
+        list.Truncate(cut);
+    }
+    // After an insert before the end and a deletion the cut still answers exactly.
+    for (int i = 0; i < 3 * block; ++i)
+        list.AddOrdered(i % 5);
+    list.InsertValue(10, -77);
+    list.Truncate(2 * block);
+    EXPECT_EQ(list.MinValue(), pass(list).first);
+    list.Delete(10);
+    list.Truncate(block + 3);
+    EXPECT_EQ(list.MinValue(), pass(list).first);
+    EXPECT_EQ(list.MaxValue(), pass(list).second);
+    list.Truncate(0);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.MinValue(), 0);
+    EXPECT_EQ(list.MaxValue(), 0);
+}
+
+// A series cut back and filled again holds what a series cleared and filled with the same
+// points holds: values, colours, extremes, labels and null points, and it asks for a repaint
+// as Clear does.
+TEST(Series, TruncateThenRefillIsClearThenFillWithTheSamePoints) {
+    struct P {
+        double x, y;
+        TColor c;
+    };
+    std::vector<P> points;
+    for (int i = 0; i < 3000; ++i)
+        points.push_back({double(i), double((i * 7919) % 101 - 50), i % 3 ? clGreen : clBlue});
+    points[1200].c = clNone;  // a null point, left out of Y's extremes
+    points[2500].c = clNone;
+    for (const int keep : {2999, 2000, 1201, 1200, 1, 0}) {
+        TChart chart;
+        auto* cut = new TPointSeries(&chart);
+        auto* fresh = new TPointSeries(&chart);
+        chart.AddSeries(cut);
+        chart.AddSeries(fresh);
+        for (const P& p : points)
+            cut->AddXY(p.x, p.y, QString(), p.c);
+        const long repaints = chart.RepaintRequests();
+        const uint64_t changes = cut->PointChanges();
+        cut->Truncate(keep);
+        EXPECT_GT(chart.RepaintRequests(), repaints);
+        EXPECT_GT(cut->PointChanges(), changes);
+        EXPECT_EQ(cut->FirstValueIndex(), -1);
+        const int more = 150;
+        for (int i = 0; i < more; ++i)
+            cut->AddXY(keep + i, 200 - i, QString(), i % 2 ? clRed : clNone);
+        for (int i = 0; i < keep; ++i)
+            fresh->AddXY(points[i].x, points[i].y, QString(), points[i].c);
+        for (int i = 0; i < more; ++i)
+            fresh->AddXY(keep + i, 200 - i, QString(), i % 2 ? clRed : clNone);
+        ASSERT_EQ(cut->Count(), fresh->Count()) << keep;
+        EXPECT_EQ(Values(cut->XValues()), Values(fresh->XValues())) << keep;
+        EXPECT_EQ(Values(cut->YValues()), Values(fresh->YValues())) << keep;
+        bool colours = true;
+        for (int i = 0; i < cut->Count(); ++i)
+            colours = colours && cut->ValueColor(i) == fresh->ValueColor(i);
+        EXPECT_TRUE(colours) << keep;
+        EXPECT_EQ(cut->MinYValue(), fresh->MinYValue()) << keep;
+        EXPECT_EQ(cut->MaxYValue(), fresh->MaxYValue()) << keep;
+        EXPECT_EQ(cut->MinXValue(), fresh->MinXValue()) << keep;
+        EXPECT_EQ(cut->MaxXValue(), fresh->MaxXValue()) << keep;
+        EXPECT_EQ(cut->LabelCount(), fresh->LabelCount()) << keep;
+    }
+    // Labels are cut with their points.
+    TChart chart;
+    auto* s = new TPointSeries(&chart);
+    for (int i = 0; i < 5; ++i)
+        s->AddXY(i, i, QString::number(i));
+    s->Truncate(3);
+    EXPECT_EQ(s->LabelCount(), 3);
+    EXPECT_EQ(s->Label(2), "2");
+    s->Truncate(0);
+    EXPECT_EQ(s->Count(), 0);
+    EXPECT_EQ(s->LabelCount(), 0);
 }
 
 TEST(Series, AddXYInsertsBeforeTheFirstLargerXWithItsYAndColour) {

@@ -13,11 +13,18 @@
 //   was the rejected entry, never touches an entry that holds the rejected text only inside
 //   a longer run of characters, and agrees with a plain per-entry reference;
 // - when the rejected entry holds no character of code 32 or below (every real case), no
-//   entry of the list written back is the rejected entry any more.
+//   entry of the list written back is the rejected entry any more;
+// - the walk that goes on from where the list was edited (ListWalker) gives what the routine
+//   gives walking the whole list from its start: the input split at BEL (U+0007) is a list
+//   and a sequence of edits, each its position, its length and the text it puts in, every
+//   edit followed by a walk and the list written back as Enter or another redraw writes it,
+//   or not at all.
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <vector>
 
+#include "roulette/ListWalker.h"
 #include "roulette/Statistics.h"
 #include "roulette/Walk.h"
 #include "tests/fuzz/FuzzSupport.h"
@@ -120,6 +127,115 @@ bool HasBlank(const QString& s) {
     return false;
 }
 
+// The routine as written: the whole list normalised, walked, its rejected entry deleted and
+// its pairs merged again.
+struct Routine {
+    std::vector<roulette::Point> points;
+    roulette::SpinRecord record;
+    roulette::Outcome outcome;
+    QString text;
+};
+
+Routine WalkFromTheStart(const QString& list) {
+    Routine r;
+    bool merged = false;
+    QString text = roulette::NormaliseList(list, &merged);
+    r.outcome =
+        roulette::Walk(text, r.record, [&](const roulette::Point& p) { r.points.push_back(p); });
+    if (!r.outcome.hadEntries) return r;
+    const bool rejected = r.outcome.stop == roulette::Stop::NotANumber ||
+                          r.outcome.stop == roulette::Stop::OutOfRange;
+    if (rejected) text = roulette::DeleteWholeEntry(text, r.outcome.rejected);
+    r.text = (merged || rejected) ? roulette::MergeSpacePairs(text) : text;
+    return r;
+}
+
+struct PointList {
+    std::vector<roulette::Point> points;
+    int Count() const { return static_cast<int>(points.size()); }
+    roulette::Point At(int i) const { return points[static_cast<size_t>(i)]; }
+    void Keep(int count) { points.resize(static_cast<size_t>(count)); }
+    void Add(const roulette::Point& p) { points.push_back(p); }
+};
+
+// The list kept as the number box keeps it, each edit lowering the count of characters
+// unchanged since the last walk read it.
+struct Box {
+    QString text;
+    qsizetype unchanged = 0;
+    void Replace(qsizetype position, qsizetype removed, const QString& inserted) {
+        text.replace(position, removed, inserted);
+        unchanged = std::min(unchanged, position);
+    }
+    // The list from `from` on becomes `tail` by one edit of the part that differs.
+    void SetFrom(qsizetype from, const QString& tail) {
+        const QString old = text.mid(from);
+        qsizetype prefix = 0;
+        while (prefix < old.size() && prefix < tail.size() && old[prefix] == tail[prefix])
+            ++prefix;
+        qsizetype suffix = 0;
+        while (suffix < std::min(old.size(), tail.size()) - prefix &&
+               old[old.size() - 1 - suffix] == tail[tail.size() - 1 - suffix])
+            ++suffix;
+        if (prefix == old.size() && prefix == tail.size()) return;
+        Replace(from + prefix, old.size() - prefix - suffix,
+                tail.mid(prefix, tail.size() - prefix - suffix));
+    }
+};
+
+void CheckEditedWalks(const QString& input) {
+    const QStringList parts = input.split(QChar(7));
+    Box box;
+    box.Replace(0, 0, parts[0]);
+    roulette::ListWalker walker;
+    PointList points;
+    roulette::SpinRecord record;
+    for (qsizetype k = 0; k < parts.size(); ++k) {
+        int how = 0;  // 0: as Enter writes it back, 1: as the other redraws, 2: not at all
+        if (k > 0) {
+            // An edit: its first character picks the position, its second the length and
+            // the way the list is written back, the rest is put in.
+            const QString& edit = parts[k];
+            const qsizetype n = box.text.size();
+            const qsizetype at = edit.isEmpty() ? n : edit[0].unicode() % (n + 1);
+            const int second = edit.size() > 1 ? edit[1].unicode() : 0;
+            const qsizetype removed = std::min<qsizetype>(second % 8, n - at);
+            how = (second / 8) % 3;
+            box.Replace(at, removed, edit.mid(2));
+        }
+        const Routine want = WalkFromTheStart(box.text);
+        const QString before = box.text;
+        const qsizetype unchanged = box.unchanged;
+        box.unchanged = box.text.size();
+        const roulette::ListWalker::Result got = walker.Walk(
+            unchanged, [&box](qsizetype from) { return box.text.mid(from); }, points, record);
+        FUZZ_CHECK(points.points.size() == want.points.size(),
+                   "the walk from the edit drew another number of points");
+        for (size_t i = 0; i < want.points.size(); ++i)
+            FUZZ_CHECK(points.points[i].x == want.points[i].x &&
+                           points.points[i].y == want.points[i].y &&
+                           points.points[i].number == want.points[i].number,
+                       "a point of the walk from the edit differs");
+        FUZZ_CHECK(record == want.record, "the record of the walk from the edit differs");
+        FUZZ_CHECK(got.outcome.stop == want.outcome.stop &&
+                       got.outcome.rejected == want.outcome.rejected &&
+                       got.outcome.hadEntries == want.outcome.hadEntries,
+                   "the walk from the edit ended otherwise");
+        if (!got.outcome.hadEntries) {
+            if (how == 0) box.Replace(box.text.size(), 0, QStringLiteral(" "));
+            continue;
+        }
+        FUZZ_CHECK(got.from >= 0 && got.from <= before.size(), "the kept part is not the list's");
+        FUZZ_CHECK(before.left(got.from) + got.text == want.text, "the list written back differs");
+        if (how == 0) {
+            box.SetFrom(got.from, got.text + u' ');
+        } else if (how == 1) {
+            const bool ends = got.text.isEmpty() ? got.from == 0 : got.text.back() == u' ';
+            box.SetFrom(got.from, ends ? got.text : got.text + u' ');
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -143,6 +259,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     });
     FUZZ_CHECK(entries.join(u' ') == text, "the split lost text");
     FUZZ_CHECK(text.isEmpty() == entries.isEmpty(), "an empty text has no entries, others some");
+
+    CheckEditedWalks(list);
 
     std::vector<roulette::Point> points;
     roulette::SpinRecord record(3, 0);  // refilled by the walk, whatever it held

@@ -166,6 +166,114 @@ TEST(Memo, AppendTextActsAsSettingTheTextWithTheTail) {
     }
 }
 
+// SetTextFrom is SetText(Text().left(from) + tail): the same text, the same one edit told,
+// the caret carried along as SetText carries it, an empty undo history.
+TEST(Memo, SetTextFromActsAsSettingTheTextWithThatEnd) {
+    const struct {
+        QString before;
+        qsizetype from;
+        QString tail;
+    } cases[] = {
+        {"5 12 7", 6, " "},          // the space Enter writes
+        {"5 12 7", 4, " 7 "},        // from the last kept number on
+        {"5 12 7  ", 4, " 7"},       // a pair taken away
+        {"5 12 abc 7", 4, " 7"},     // a deleted entry
+        {"5 12 7", 4, " 7"},         // the same: no edit
+        {"5 12 7", 0, ""},           // everything
+        {"", 0, "1 2"},              //
+        {"1\n2 3", 1, "\r\n2 3 4"},  // line breaks as SetText has them
+        {"5 12", 9, " 1"},           // a start past the end is the end
+    };
+    for (const auto& c : cases) {
+        QString shown = c.before + " @" + QString::number(c.from) + " " + c.tail;
+        const std::string label = shown.replace(u'\n', u'|').toStdString();
+        TMemo from, set;
+        for (TMemo* m : {&from, &set}) {
+            m->SetText(c.before);
+            m->SetSelStart(m->TextLength());
+            m->insertPlainText(QString());  // an undo step to be dropped
+        }
+        QList<QList<int>> told[2];
+        for (int i = 0; i < 2; ++i)
+            QObject::connect(i ? &set : &from, &TMemo::contentsChange,
+                             [&told, i](int position, int removed, int added) {
+                                 told[i] << QList<int>{position, removed, added};
+                             });
+        const long edits = from.TextEdits();
+        from.SetTextFrom(c.from, c.tail);
+        set.SetText(set.Text().left(c.from) + c.tail);
+        EXPECT_EQ(from.Text(), set.Text()) << label;
+        EXPECT_EQ(told[0], told[1]) << label;
+        EXPECT_EQ(from.TextEdits() - edits, told[0].size()) << label;
+        EXPECT_EQ(from.SelStart(), set.SelStart()) << label;
+        EXPECT_EQ(from.isUndoAvailable(), set.isUndoAvailable()) << label;
+        EXPECT_EQ(from.TextFrom(c.from), set.Text().mid(c.from)) << label;
+    }
+}
+
+// UnchangedLength tells where the text was first edited since the mark, however it was
+// edited: the box's own edits, typing, Backspace, pasting, undo and redo, a new text.
+TEST(Memo, UnchangedLengthIsWhereTheFirstEditSinceTheMarkBegan) {
+    TMemo memo;
+    EXPECT_EQ(memo.UnchangedLength(), 0);
+    memo.SetText(QStringLiteral("5 12 7 "));
+    EXPECT_EQ(memo.UnchangedLength(), 0) << "nothing is known before the first mark";
+    memo.MarkUnchanged();
+    EXPECT_EQ(memo.UnchangedLength(), 7);
+    memo.SetSelStart(7);
+    QTest::keyClicks(&memo, QStringLiteral("17"));
+    EXPECT_EQ(memo.UnchangedLength(), 7);
+    QTest::keyClick(&memo, Qt::Key_Backspace);
+    QTest::keyClick(&memo, Qt::Key_Backspace);
+    QTest::keyClick(&memo, Qt::Key_Backspace);
+    EXPECT_EQ(memo.UnchangedLength(), 6);
+    memo.MarkUnchanged();
+    memo.SetSelStart(2);
+    memo.insertPlainText(QStringLiteral("9\n"));  // pasted in the middle
+    EXPECT_EQ(memo.UnchangedLength(), 2);
+    memo.MarkUnchanged();
+    memo.undo();
+    EXPECT_EQ(memo.UnchangedLength(), 2);
+    memo.MarkUnchanged();
+    memo.redo();
+    EXPECT_EQ(memo.UnchangedLength(), 2);
+    memo.MarkUnchanged();
+    memo.SetTextFrom(4, QStringLiteral("12 7 8"));  // "5 9\n12 7" -> "5 9\n12 7 8"
+    EXPECT_EQ(memo.Text(), QStringLiteral("5 9\n12 7 8"));
+    EXPECT_EQ(memo.UnchangedLength(), 8) << "only the differing part counts as edited";
+    memo.MarkUnchanged();
+    memo.setPlainText(QStringLiteral("5 9\n12 7 8"));
+    EXPECT_EQ(memo.UnchangedLength(), 0);
+}
+
+// Text copies only what follows the first edit since its last copy when nobody else holds
+// that copy, and the whole text when somebody does; either way it is the box's text.
+TEST(Memo, TextCopiesTheWholeTextOnlyWhenItMust) {
+    TMemo memo;
+    QString list;
+    for (int i = 0; i < 5000; ++i)
+        list += QString::number(1 + i % 36) + u' ';
+    memo.setPlainText(list);
+    EXPECT_EQ(memo.Text(), list);
+    const long copies = memo.TextExtractions();
+    memo.SetSelStart(memo.TextLength());
+    QTest::keyClicks(&memo, QStringLiteral("17 5"));
+    EXPECT_EQ(memo.Text(), list + "17 5");
+    memo.SetTextFrom(list.size() - 3, QStringLiteral("8 17 "));
+    EXPECT_EQ(memo.Text(), list.left(list.size() - 3) + "8 17 ");
+    EXPECT_EQ(memo.TextExtractions(), copies) << "only the ends were copied";
+    {
+        const QString held = memo.Text();  // as a save being written holds it
+        QTest::keyClicks(&memo, QStringLiteral("2"));
+        EXPECT_EQ(memo.Text(), list.left(list.size() - 3) + "8 17 2");
+        EXPECT_EQ(held, list.left(list.size() - 3) + "8 17 ") << "a held copy never changes";
+        EXPECT_EQ(memo.TextExtractions(), copies + 1);
+    }
+    memo.SetSelStart(0);
+    QTest::keyClick(&memo, Qt::Key_Delete);
+    EXPECT_EQ(memo.Text(), list.mid(1, list.size() - 4) + "8 17 2");
+}
+
 TEST(Memo, SettingTheCaretWhereItIsKeepsTheSelectionRule) {
     TMemo memo;
     memo.SetText(QStringLiteral("5 12 7"));

@@ -1,16 +1,22 @@
 // Putting new bytes into a file on Windows: an atomic replacement through a temporary file
 // and a rename, writes in place through a journal, what a kill leaves finished at the next
-// start, the file system's questions, and Windows' reasons in the user's words.
+// start, kills at random moments in another process, the file system's questions, and
+// Windows' reasons in the user's words.
 #include <gtest/gtest.h>
 #include <windows.h>
 // windows.h names its ReplaceFileW so; platform::ReplaceFile keeps its own name.
 #undef ReplaceFile
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
+#include <cstdio>
 #include <thread>
+#include <vector>
 
 #include "platform/core/FileReplace.h"
 #include "platform/core/FileSystem.h"
@@ -20,6 +26,36 @@ namespace {
 
 using platform::WriteResult;
 using Way = platform::WriteResult::Way;
+
+// The writer that the kill test starts in a process of its own: this test binary, started
+// again with the file, the way of writing and the journal in the environment (see the
+// disabled test at the end).
+constexpr char kWriterFile[] = "VEXILO_TEST_WRITER_FILE";
+constexpr char kWriterWay[] = "VEXILO_TEST_WRITER_WAY";  // "replace" or "in place"
+constexpr char kWriterJournal[] = "VEXILO_TEST_WRITER_JOURNAL";
+
+// The lists the writer writes one after the other, each a different edit of the one
+// before: numbers added, the first entry deleted, a long entry that crosses pages.
+std::vector<QByteArray> ListsToWrite() {
+    QRandomGenerator rng(30);
+    std::vector<QByteArray> lists{"5 12 "};
+    for (int i = 1; i < 400; ++i) {
+        QByteArray next = lists.back();
+        switch (rng.bounded(4)) {
+            case 0:
+            case 1:
+                next += QByteArray::number(rng.bounded(1, 37)) + ' ';
+                break;
+            case 2:
+                next = next.mid(next.indexOf(' ') + 1) + "9 ";
+                break;
+            default:
+                next += QByteArray(3000, '7') + ' ';
+        }
+        lists.push_back(next);
+    }
+    return lists;
+}
 
 class WinFiles : public ::testing::Test {
 protected:
@@ -238,6 +274,84 @@ TEST_F(WinFiles, TheFileSystemsQuestionsAndDurableSteps) {
     EXPECT_EQ(read.stamp, platform::StampOf(Path("r")));
     EXPECT_EQ(platform::ReadWholeFile(Path("a")).error, 336);
     EXPECT_EQ(platform::ReadWholeFile(QStringLiteral("NUL")).error, platform::kNotRegularFile);
+}
+
+// Another process writes list after list, replacing the file or writing it in place, and
+// is ended by TerminateProcess (what Task Manager's "End task" and a power cut leave is no
+// kinder) at a random moment. Once the next start has finished the journal and removed the
+// temporary files, the file holds the last list the writer reported done or the one it was
+// writing: never less, never a mix, and no temporary file or journal is left.
+TEST_F(WinFiles, KillsAtRandomMomentsNeverLeaveLessThanTheLastListWritten) {
+    const std::vector<QByteArray> lists = ListsToWrite();
+    QRandomGenerator rng(31);
+    for (const char* way : {"replace", "in place"}) {
+        for (int round = 0; round < 6; ++round) {
+            SCOPED_TRACE(testing::Message() << way << ", round " << round);
+            Write("list.txt", lists[0]);
+            QProcess writer;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(kWriterFile, Path("list.txt"));
+            env.insert(kWriterWay, QString::fromLatin1(way));
+            env.insert(kWriterJournal, Path("journal/list.txt"));
+            writer.setProcessEnvironment(env);
+            writer.start(QCoreApplication::applicationFilePath(),
+                         {"--gtest_also_run_disabled_tests",
+                          "--gtest_filter=WinFileWriter.DISABLED_WriteListsUntilKilled"});
+            ASSERT_TRUE(writer.waitForStarted(30000));
+            // The kill lands while the lists go in, not while the process starts.
+            QByteArray said;
+            while (!said.contains("list ") && writer.waitForReadyRead(60000))
+                said += writer.readAllStandardOutput();
+            ASSERT_TRUE(said.contains("list ")) << "the writer wrote nothing";
+            QThread::msleep(rng.bounded(1, 80));
+            ASSERT_EQ(writer.state(), QProcess::Running)
+                << "the writer gave up: " << (said + writer.readAll()).toStdString();
+            writer.kill();
+            ASSERT_TRUE(writer.waitForFinished(30000));
+            said += writer.readAllStandardOutput();
+            // The last count said whole (a line cut by the kill is not).
+            size_t last = 0;
+            const QList<QByteArray> lines = said.split('\n');
+            for (int i = 0; i + 1 < lines.size(); ++i)
+                if (lines[i].startsWith("list "))
+                    last = std::max(last, static_cast<size_t>(lines[i].mid(5).toULong()));
+            const QByteArray& lastDone = lists[last % lists.size()];
+            const QByteArray& inProgress = lists[(last + 1) % lists.size()];
+
+            if (std::string(way) == "in place") {
+                ASSERT_TRUE(
+                    platform::FinishInPlaceWrite(Path("list.txt"), Path("journal/list.txt")).ok);
+            }
+            platform::RemoveLeftoverTemporaries(Path("list.txt"));
+            const QByteArray now = Read("list.txt");
+            EXPECT_TRUE(now == lastDone || now == inProgress)
+                << "after list " << last << " the file holds " << now.size() << " bytes";
+            // A kill before the journal was written leaves its folder, empty, as on Linux.
+            QStringList left = Entries();
+            left.removeOne("journal");
+            EXPECT_EQ(left, QStringList{"list.txt"});
+            EXPECT_EQ(Entries("journal"), QStringList());
+        }
+    }
+}
+
+// Not a test: the writer that the test above starts in a process of its own. It goes round
+// the lists until it is killed and says the count of every list once the list is in the
+// file (list n is lists[n % size]).
+TEST(WinFileWriter, DISABLED_WriteListsUntilKilled) {
+    const QString file = qEnvironmentVariable(kWriterFile);
+    if (file.isEmpty()) GTEST_SKIP() << "run by the test above only";
+    const bool inPlace = qEnvironmentVariable(kWriterWay) == QLatin1String("in place");
+    const QString journal = qEnvironmentVariable(kWriterJournal);
+    const std::vector<QByteArray> lists = ListsToWrite();
+    for (size_t n = 0;; ++n) {
+        const QByteArray& list = lists[n % lists.size()];
+        const WriteResult r = inPlace ? platform::WriteInPlace(file, list, journal)
+                                      : platform::ReplaceFile(file, list);
+        ASSERT_TRUE(r.ok) << platform::SystemErrorText(r.error).toStdString();
+        std::printf("list %zu\n", n);
+        std::fflush(stdout);
+    }
 }
 
 }  // namespace

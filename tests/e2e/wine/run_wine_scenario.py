@@ -95,7 +95,8 @@ def main():
     passed = False
     try:
         scenario = wine_scenarios.SCENARIOS[args.scenario]
-        ctx.session.start(size=getattr(scenario, "screen_size", None))
+        ctx.session.start(size=getattr(scenario, "screen_size", None),
+                          window_manager=getattr(scenario, "window_manager", False))
         ctx.input = XInput(ctx.session, ctx.log)
         ctx.wine.start()
         scenario(ctx)

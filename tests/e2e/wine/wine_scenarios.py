@@ -7,6 +7,9 @@ a player gets them from build-windows/packages/.
                         Vexilo.exe and nowhere else
     portable_second     two portable copies side by side; a second start of the first one
                         raises its window and ends, writing nothing
+    desktop_second_1366, desktop_second_1920
+                        the same under a window manager (openbox) at 1366x768 and
+                        1920x1080, the first window normal and then maximised
     installed           the installer run silently (/S): Program Files\\Vexilo with its mark,
                         the Start menu shortcut, the entry in the installed programs; the
                         same steps as the portable copy, its files in %APPDATA%\\Vexilo and
@@ -189,6 +192,40 @@ def portable_second(ctx):
     check_saved(ctx, other, "")
 
 
+def desktop_second(ctx):
+    """Under a window manager, as on a player's desktop: two portable copies, the first
+    window normal and then maximised; a second start of either copy brings its window above
+    the other's, keeping it maximised."""
+    first = WineProgram(ctx, unpack_portable(ctx, os.path.join(ctx.artifacts, "first")))
+    other = WineProgram(ctx, unpack_portable(ctx, os.path.join(ctx.artifacts, "other")))
+    first.start()
+    other.start()
+    second_start(ctx, first, other)
+    write_png(ctx.shot_path("desktop-normal-raised"), ctx.session.screenshot())
+    first.maximise()
+    second_start(ctx, other, first)
+    second_start(ctx, first, other)
+    ctx.check("_NET_WM_STATE_MAXIMIZED_HORZ" in ctx.session.wm_states(first.main.id),
+              "the raised window is still maximised")
+    write_png(ctx.shot_path("desktop-maximised-raised"), ctx.session.screenshot())
+    first.close()
+    other.close()
+
+
+def desktop_second_1366(ctx):
+    desktop_second(ctx)
+
+
+def desktop_second_1920(ctx):
+    desktop_second(ctx)
+
+
+desktop_second_1366.window_manager = True
+desktop_second_1366.screen_size = (1366, 768)
+desktop_second_1920.window_manager = True
+desktop_second_1920.screen_size = (1920, 1080)
+
+
 def installed(ctx):
     setup = package(ctx, "-setup.exe")
     ctx.wine.run(windows_path(setup), "/S", timeout=180)
@@ -246,5 +283,7 @@ def installed(ctx):
 SCENARIOS = {
     "portable": portable,
     "portable_second": portable_second,
+    "desktop_second_1366": desktop_second_1366,
+    "desktop_second_1920": desktop_second_1920,
     "installed": installed,
 }

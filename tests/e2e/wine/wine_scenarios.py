@@ -259,7 +259,12 @@ def installed(ctx):
 
     end_of_session(ctx, prog, "installed")
     prog.start()
-    kill_after_enter(ctx, prog, "31")
+    side = kill_after_enter(ctx, prog, "31")
+    prog.start()
+    img, plot = look(ctx, prog, "installed-after-kill")
+    check_walk(ctx, img, plot, numbers_of(side.rstrip()), 0, 100,
+               "after the kill the next start shows the list on disk")
+    prog.close()
     ctx.check(set(WineProgram(ctx, folder).files()) == shipped,
               "the installed copy wrote nothing under Program Files")
     ctx.check(os.path.isfile(os.path.join(data, "settings.dat")) and

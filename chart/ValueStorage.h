@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include "platform/core/PageMapping.h"
+
 namespace chart {
 
 class TGrowableBlock {
@@ -26,7 +28,7 @@ public:
 private:
     void* data_ = nullptr;
     size_t bytes_ = 0;
-    size_t mappedBytes_ = 0;  // size of the mapping, 0 while the block is on the heap
+    platform::PageMapping mapping_;  // nothing reserved while the block is on the heap
 };
 
 // A block of T counted in elements.

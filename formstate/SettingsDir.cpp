@@ -9,6 +9,7 @@
 #include "formstate/StoreFiles.h"
 #include "platform/core/AppInfo.h"
 #include "platform/core/FileSystem.h"
+#include "platform/core/ProgramPlace.h"
 
 namespace formstate {
 
@@ -40,16 +41,10 @@ SettingsPlace ChooseSettingsPlace(const SettingsDirFacts& f) {
     return settings && sideFiles ? SettingsPlace::BesideExecutable : SettingsPlace::UserDataDir;
 }
 
-bool UnderUsr(const QString& dir) {
-    QString canonical = QFileInfo(dir).canonicalFilePath();
-    if (canonical.isEmpty()) canonical = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
-    return canonical == QStringLiteral("/usr") || canonical.startsWith(QStringLiteral("/usr/"));
-}
-
 SettingsDirFacts ProbeSettingsDir(const QString& dir, const QStringList& sideFiles) {
     SettingsDirFacts f;
     // The package manager's tree is never written, not even probed by a temporary file.
-    f.underUsr = UnderUsr(dir);
+    f.underUsr = platform::IsInstalledProgramDir(dir);
     if (f.underUsr) return f;
     f.dirWritable = TakesNewFiles(dir);
     const QString settings = dir + kSettingsFileName;
@@ -91,9 +86,7 @@ SettingsDirFacts ProbeSettingsDir(const QString& dir, const QStringList& sideFil
 }
 
 QString UserDataDir() {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (base.isEmpty()) base = QDir::homePath() + QStringLiteral("/.local/share");
-    return base + QStringLiteral("/vexilo/");
+    return platform::UserDataFolder();
 }
 
 namespace {

@@ -20,7 +20,8 @@ struct SettingsDirFacts {
     bool sideFilesExist = false;     // at least one file stands below System/
     bool sideFilesWritable = false;  // ... and every file below System/ may be written in place
     // The folder lies under /usr, which belongs to the package manager: the installed
-    // program's folder. Nothing there is probed or written, not even by root.
+    // program's folder (on Windows, the folder the installer marked:
+    // platform/core/ProgramPlace.h). Nothing there is probed or written, not even by root.
     bool underUsr = false;
 };
 
@@ -44,7 +45,7 @@ SettingsPlace ChooseSettingsPlace(const SettingsDirFacts& facts);
 SettingsDirFacts ProbeSettingsDir(const QString& dir, const QStringList& sideFiles = {});
 
 // The user's data directory for the program, ending with a separator:
-// $XDG_DATA_HOME/vexilo/, by default ~/.local/share/vexilo/.
+// $XDG_DATA_HOME/vexilo/, by default ~/.local/share/vexilo/; on Windows %APPDATA%\Vexilo\.
 QString UserDataDir();
 
 // The names the store saves under, relative to the settings folder: the settings file, the

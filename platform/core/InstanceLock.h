@@ -6,11 +6,15 @@
 // of naming the folder (a link, a relative path, "..") reaches the same folder and so the
 // same lock. The runtime directory and the folder's key name the local socket over which a
 // second start asks the first to show its window.
+//
+// On Windows the lock is a named mutex of the folder's identity (its volume and file index,
+// which every name of the folder shares: a junction, a substituted drive, an 8.3 name, other
+// letter case). The system gives up a dead owner's mutex, and the next start takes it over;
+// within one process a folder is held once.
 #pragma once
 
-#include <sys/types.h>
-
 #include <QString>
+#include <cstdint>
 
 namespace platform {
 
@@ -18,11 +22,12 @@ namespace platform {
 // directory that belongs to this user and that nobody else may enter; otherwise the
 // private folder /tmp/vexilo-<uid>/, made with mode 0700 when it is missing and used only
 // when it is a real directory (not a link) of this user's with that mode. Empty when
-// neither can be had.
+// neither can be had. On Windows: the user's own temporary folder (%TEMP%), whose name
+// makes the local socket's (a named pipe's) name the user's.
 QString RuntimeDir();
-// The same rule with its inputs given: `xdgRuntimeDir` as the environment has it (empty
-// when unset), `tmp` the folder for the fallback, `uid` the user.
-QString RuntimeDirFrom(const QString& xdgRuntimeDir, const QString& tmp, uid_t uid);
+// (POSIX) The same rule with its inputs given: `xdgRuntimeDir` as the environment has it
+// (empty when unset), `tmp` the folder for the fallback, `uid` the user.
+QString RuntimeDirFrom(const QString& xdgRuntimeDir, const QString& tmp, unsigned int uid);
 
 // `dir`'s canonical path: links resolved, no "." or "..", no trailing separator. A folder
 // that does not exist yet (the user's data folder before its first save) keeps its missing
@@ -55,7 +60,9 @@ public:
     QString Error() const { return error_; }
 
 private:
-    int fd_ = -1;
+    // The folder's open descriptor (POSIX), or the handle of the folder's named mutex
+    // (Windows); -1 while none is held.
+    intptr_t native_ = -1;
     State state_ = State::Unavailable;
     QString error_;
 };

@@ -54,15 +54,16 @@ QString RuntimeDir() {
 InstanceLock::InstanceLock(const QString& folder) {
     // Read-only: a folder that takes no new files, or that the user may not write at all,
     // is locked as well. O_NONBLOCK: nothing at that name (a named pipe) makes it wait.
-    fd_ = ::open(QFile::encodeName(folder).constData(),
-                 O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd_ < 0) {
+    const int fd = ::open(QFile::encodeName(folder).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    native_ = fd;
+    if (fd < 0) {
         error_ = SystemErrorText(errno);
         return;
     }
     int result;
     do {
-        result = ::flock(fd_, LOCK_EX | LOCK_NB);
+        result = ::flock(fd, LOCK_EX | LOCK_NB);
     } while (result != 0 && errno == EINTR);
     if (result == 0) {
         state_ = State::Held;
@@ -75,7 +76,7 @@ InstanceLock::InstanceLock(const QString& folder) {
 
 InstanceLock::~InstanceLock() {
     // Closing the only descriptor releases the lock.
-    if (fd_ >= 0) ::close(fd_);
+    if (native_ >= 0) ::close(static_cast<int>(native_));
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/core/SignalPipe.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <QSocketNotifier>
@@ -37,20 +38,33 @@ extern "C" void OnSignal(int signal) {
 
 }  // namespace
 
+struct SignalPipe::Native {
+    int readFd = -1;
+    int writeFd = -1;
+    QSocketNotifier* notifier = nullptr;  // a Qt child of the SignalPipe
+    // The handlers this pipe replaced, given back when it goes.
+    struct Previous {
+        int signal;
+        struct sigaction action;
+    };
+    std::vector<Previous> previous;
+};
+
 std::vector<int> TerminationSignals() {
     return {SIGTERM, SIGINT, SIGHUP};
 }
 
-SignalPipe::SignalPipe(const std::vector<int>& caught, QObject* parent) : QObject(parent) {
+SignalPipe::SignalPipe(const std::vector<int>& caught, QObject* parent)
+    : QObject(parent), native_(std::make_unique<Native>()) {
     if (g_writeFd.load() >= 0) throw std::logic_error("only one SignalPipe may live at a time");
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0)
         throw std::system_error(errno, std::generic_category(), "pipe2");
-    readFd_ = fds[0];
-    writeFd_ = fds[1];
-    g_writeFd.store(writeFd_);
-    notifier_ = new QSocketNotifier(readFd_, QSocketNotifier::Read, this);
-    connect(notifier_, &QSocketNotifier::activated, this, [this] { Drain(); });
+    native_->readFd = fds[0];
+    native_->writeFd = fds[1];
+    g_writeFd.store(native_->writeFd);
+    native_->notifier = new QSocketNotifier(native_->readFd, QSocketNotifier::Read, this);
+    connect(native_->notifier, &QSocketNotifier::activated, this, [this] { Drain(); });
     for (const int signal : caught) {
         // A signal the program was started to ignore (nohup ignores SIGHUP) stays ignored.
         struct sigaction current = {};
@@ -60,24 +74,25 @@ SignalPipe::SignalPipe(const std::vector<int>& caught, QObject* parent) : QObjec
         sigemptyset(&action.sa_mask);
         // Interrupted system calls of the program go on as if nothing happened.
         action.sa_flags = SA_RESTART;
-        Previous previous{signal, {}};
-        if (::sigaction(signal, &action, &previous.action) == 0) previous_.push_back(previous);
+        Native::Previous previous{signal, {}};
+        if (::sigaction(signal, &action, &previous.action) == 0)
+            native_->previous.push_back(previous);
     }
 }
 
 SignalPipe::~SignalPipe() {
-    for (auto it = previous_.rbegin(); it != previous_.rend(); ++it)
+    for (auto it = native_->previous.rbegin(); it != native_->previous.rend(); ++it)
         ::sigaction(it->signal, &it->action, nullptr);
     g_writeFd.store(-1);
     g_endAtOnce.store(-1);
-    delete notifier_;  // before the descriptor it watches is closed
-    notifier_ = nullptr;
-    ::close(readFd_);
-    ::close(writeFd_);
+    delete native_->notifier;  // before the descriptor it watches is closed
+    native_->notifier = nullptr;
+    ::close(native_->readFd);
+    ::close(native_->writeFd);
 }
 
 void SignalPipe::SetEnabled(bool enabled) {
-    notifier_->setEnabled(enabled);
+    native_->notifier->setEnabled(enabled);
 }
 
 void SignalPipe::SetEndAtOnce(bool on, int exitCode) {
@@ -90,7 +105,7 @@ void SignalPipe::Drain() {
     std::vector<unsigned char> arrived;
     unsigned char bytes[64];
     for (;;) {
-        const ssize_t n = ::read(readFd_, bytes, sizeof bytes);
+        const ssize_t n = ::read(native_->readFd, bytes, sizeof bytes);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;  // empty for now (EAGAIN)
         arrived.insert(arrived.end(), bytes, bytes + n);

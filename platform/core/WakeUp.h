@@ -1,11 +1,12 @@
 // A wake-up that any thread may send to the thread that made it: the sender only bumps a
 // counter of the system's (no Qt call, no lock), and `woken` is emitted in the receiving
-// thread's event loop. Wakes sent before the loop gets to it come as one.
+// thread's event loop. Wakes sent before the loop gets to it come as one. Linux: an eventfd
+// that a socket notifier watches (WakeUp_posix.cpp); Windows: a message posted to a
+// message-only window of the thread's (WakeUp_win.cpp).
 #pragma once
 
 #include <QObject>
-
-class QSocketNotifier;
+#include <memory>
 
 namespace platform {
 
@@ -27,8 +28,9 @@ signals:
 private:
     void Drain();
 
-    int fd_ = -1;
-    QSocketNotifier* notifier_ = nullptr;  // a Qt child of this object
+    // The system's counter and the notifier that watches it (a Qt child of this object).
+    struct Native;
+    std::unique_ptr<Native> native_;
 };
 
 }  // namespace platform

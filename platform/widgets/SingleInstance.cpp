@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QWidget>
 
+#include "platform/core/Foreground.h"
 #include "platform/core/InstanceLock.h"
 
 namespace platform {
@@ -75,6 +76,8 @@ void SingleInstance::Answer() {
 
 bool SingleInstance::AskOwnerToRaise(int timeoutMs) const {
     if (socketPath_.isEmpty()) return false;
+    // The owner's window may come in front of this start's (Windows asks for this).
+    LetAnotherProgramComeForward();
     const QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
         QLocalSocket socket;

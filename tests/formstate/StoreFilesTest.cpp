@@ -6,7 +6,6 @@
 // settings.dat the list comes from its side file; and looking at a folder makes nothing in
 // it.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <utime.h>
 
 #include <QDir>
@@ -21,6 +20,7 @@
 #include "formstate/SideFileGuard.h"
 #include "formstate/StoreFiles.h"
 #include "platform/core/FileReplace.h"
+#include "platform/core/FileSystem.h"
 #include "tests/formstate/FakeComponents.h"
 #include "tests/formstate/Scratch.h"
 #include "tests/support/FilePermissions.h"
@@ -62,10 +62,8 @@ private:
     QByteArray old_;
 };
 
-ino_t Inode(const QString& path) {
-    struct stat st = {};
-    ::stat(QFile::encodeName(path).constData(), &st);
-    return st.st_ino;
+uint64_t Inode(const QString& path) {
+    return platform::StampOf(path).inode;
 }
 
 // A form of one memo "M" and a page-size box "S", as the main window stores them.
@@ -107,8 +105,8 @@ TEST(StoreFiles, AFolderThatTakesNoNewFilesIsWrittenInPlace) {
             formstate::ExpectWritingInPlace(dir.Path(""));
             formstate::ExpectWritingInPlace(dir.Path("System"));
         }
-        const ino_t settingsInode = Inode(dir.Settings());
-        const ino_t sideInode = Inode(dir.Path("System/M.txt"));
+        const uint64_t settingsInode = Inode(dir.Settings());
+        const uint64_t sideInode = Inode(dir.Path("System/M.txt"));
         formstate::TakeSaveNotices();
         const struct {
             const char* list;
@@ -311,7 +309,7 @@ TEST(StoreFiles, AListChangedUnderTheWindowIsKeptAndTold) {
         const QStringList notices = formstate::TakeSaveNotices();
         if (c.told) {
             ASSERT_EQ(notices.size(), 1);
-            EXPECT_TRUE(notices[0].contains(dir.Path("System/M.txt.bak")))
+            EXPECT_TRUE(notices[0].contains(QDir::toNativeSeparators(dir.Path("System/M.txt.bak"))))
                 << qPrintable(notices[0]);
             EXPECT_TRUE(notices[0].contains(QStringLiteral("изменила другая программа")));
         } else {

@@ -1,11 +1,11 @@
 // Text files: byte-order marks, line ends, and the atomic replacement that never leaves a
 // file half written.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "platform/core/TextFile.h"
 #include "tests/formstate/Scratch.h"
 #include "tests/support/FilePermissions.h"
+#include "tests/support/SpecialFiles.h"
 
 using platform::TextEncoding;
 
@@ -90,9 +90,10 @@ TEST(TextFile, ReportsFilesThatCannotBeOpenedOrCreated) {
     EXPECT_THROW(platform::ReadTextFile(dir.Path("sub")), platform::FileOpenError);
     // Only regular files are read: a named pipe would block the read until some other
     // program writes to it, and a device may never end.
-    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.Path("pipe")).constData(), 0644), 0);
-    EXPECT_THROW(platform::ReadTextFile(dir.Path("pipe")), platform::FileOpenError);
-    EXPECT_THROW(platform::ReadTextFile(QStringLiteral("/dev/zero")), platform::FileOpenError);
+    const QString pipe = testing_support::MakeNamedPipe(dir.Path(""));
+    ASSERT_FALSE(pipe.isEmpty());
+    EXPECT_THROW(platform::ReadTextFile(pipe), platform::FileOpenError);
+    EXPECT_THROW(platform::ReadTextFile(testing_support::ADevice()), platform::FileOpenError);
 
     // A directory where the file must go, and a directory that does not exist.
     for (const QString& path : {dir.Path("sub"), dir.Path("nowhere/f.txt")}) {

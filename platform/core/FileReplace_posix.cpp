@@ -7,29 +7,16 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
-#include <mutex>
 
 #include "platform/core/FileReplace.h"
+#include "platform/core/FileReplaceDetail.h"
 #include "platform/core/SystemError.h"
 
 namespace platform {
 
+using detail::Failed;
+
 namespace {
-
-std::mutex& FaultMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::function<bool(const QString&)>& Fault() {
-    static std::function<bool(const QString&)> fault;
-    return fault;
-}
-
-bool FaultFor(const QString& path) {
-    std::lock_guard<std::mutex> lock(FaultMutex());
-    return Fault() && Fault()(path);
-}
 
 QByteArray Native(const QString& path) {
     return QFile::encodeName(path);
@@ -46,13 +33,6 @@ struct Fd {
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
 };
-
-WriteResult Failed(int error, bool noNewFiles = false) {
-    WriteResult r;
-    r.error = error;
-    r.noNewFiles = noNewFiles;
-    return r;
-}
 
 FileStamp StampOfFd(int fd) {
     struct stat st = {};
@@ -146,9 +126,17 @@ int RewriteOpenFile(int fd, const QString& path, const QByteArray& old, const QB
     if (!WriteAt(fd, bytes.constData() + common, bytes.size() - common, common))
         return restore(errno);
     if (bytes.size() < old.size() && ::ftruncate(fd, bytes.size()) != 0) return restore(errno);
-    if (FaultFor(path)) return restore(ENOSPC);
+    if (detail::WriteFaultFor(path)) return restore(ENOSPC);
     if (::fsync(fd) != 0) return restore(errno);
     return 0;
+}
+
+}  // namespace
+
+namespace detail {
+
+bool IsNoSuchFile(int error) {
+    return error == ENOENT;
 }
 
 // Removes a journal that has served, and its folder when that is left empty.
@@ -200,7 +188,7 @@ WriteResult InPlace(const QString& path, const QByteArray& bytes, const QString&
     return r;
 }
 
-}  // namespace
+}  // namespace detail
 
 WriteResult ReplaceFile(const QString& given, const QByteArray& bytes) {
     const QString path = Resolved(given);
@@ -222,7 +210,7 @@ WriteResult ReplaceFile(const QString& given, const QByteArray& bytes) {
         return fail(errno);
     if (!WriteAt(fd.fd, bytes.constData(), bytes.size(), 0)) return fail(errno);
     if (::fsync(fd.fd) != 0) return fail(errno);
-    if (FaultFor(given)) return fail(ENOSPC);
+    if (detail::WriteFaultFor(given)) return fail(ENOSPC);
     if (::rename(Native(temporary).constData(), Native(path).constData()) != 0) return fail(errno);
     WriteResult r;
     r.ok = true;
@@ -230,55 +218,6 @@ WriteResult ReplaceFile(const QString& given, const QByteArray& bytes) {
     fd.Close();
     SyncFolder(QFileInfo(path).absolutePath());
     return r;
-}
-
-WriteResult WriteInPlace(const QString& path, const QByteArray& bytes, const QString& journal) {
-    return InPlace(path, bytes, journal, false);
-}
-
-void RemoveLeftoverTemporaries(const QString& path) {
-    const QFileInfo info(path);
-    const QString prefix = QStringLiteral(".") + info.fileName() + u'.';
-    const QDir folder = info.absoluteDir();
-    for (const QString& name : folder.entryList({prefix + QStringLiteral("*.tmp")},
-                                                QDir::Files | QDir::Hidden | QDir::System)) {
-        const QString middle = name.mid(prefix.size(), name.size() - prefix.size() - 4);
-        bool hex = middle.size() == 8;
-        for (const QChar c : middle)
-            hex = hex && ((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'));
-        if (hex) RemoveFileDurably(folder.filePath(name));
-    }
-}
-
-WriteResult FinishInPlaceWrite(const QString& path, const QString& journal) {
-    RemoveLeftoverTemporaries(journal);
-    const FileBytes kept = ReadWholeFile(journal);
-    if (!kept.ok) {
-        if (kept.error == ENOENT) {
-            WriteResult nothing;
-            nothing.ok = true;
-            nothing.way = WriteResult::Way::Unchanged;
-            return nothing;
-        }
-        return Failed(kept.error);
-    }
-    if (!QFileInfo::exists(path)) {
-        const WriteResult r = ReplaceFile(path, kept.bytes);
-        if (r.ok) DropJournal(journal);
-        return r;
-    }
-    return InPlace(path, kept.bytes, journal, true);
-}
-
-ScopedWriteFault::ScopedWriteFault(std::function<bool(const QString&)> failsFor) {
-    std::lock_guard<std::mutex> lock(FaultMutex());
-    previous_ = std::move(Fault());
-    Fault() = std::move(failsFor);
-}
-
-ScopedWriteFault::~ScopedWriteFault() {
-    std::lock_guard<std::mutex> lock(FaultMutex());
-    Fault() = std::move(previous_);
 }
 
 }  // namespace platform

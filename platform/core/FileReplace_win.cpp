@@ -6,39 +6,19 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QThread>
-#include <mutex>
 
 #include "platform/core/FileReplace.h"
+#include "platform/core/FileReplaceDetail.h"
 #include "platform/core/SystemError.h"
 
 namespace platform {
+
+using detail::Failed;
 
 namespace {
 
 using win::Handle;
 using win::Wide;
-
-std::mutex& FaultMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::function<bool(const QString&)>& Fault() {
-    static std::function<bool(const QString&)> fault;
-    return fault;
-}
-
-bool FaultFor(const QString& path) {
-    std::lock_guard<std::mutex> lock(FaultMutex());
-    return Fault() && Fault()(path);
-}
-
-WriteResult Failed(int error, bool noNewFiles = false) {
-    WriteResult r;
-    r.error = error;
-    r.noNewFiles = noNewFiles;
-    return r;
-}
 
 int LastError() {
     return static_cast<int>(::GetLastError());
@@ -107,9 +87,17 @@ int RewriteOpenFile(HANDLE h, const QString& path, const QByteArray& old, const 
     if (!win::WriteAt(h, bytes.constData() + common, bytes.size() - common, common))
         return restore(LastError());
     if (bytes.size() < old.size() && !win::SetSize(h, bytes.size())) return restore(LastError());
-    if (FaultFor(path)) return restore(ERROR_DISK_FULL);
+    if (detail::WriteFaultFor(path)) return restore(ERROR_DISK_FULL);
     if (!::FlushFileBuffers(h)) return restore(LastError());
     return 0;
+}
+
+}  // namespace
+
+namespace detail {
+
+bool IsNoSuchFile(int error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
 // Removes a journal that has served, and its folder when that is left empty.
@@ -171,7 +159,7 @@ WriteResult InPlace(const QString& path, const QByteArray& bytes, const QString&
     return r;
 }
 
-}  // namespace
+}  // namespace detail
 
 WriteResult ReplaceFile(const QString& given, const QByteArray& bytes) {
     const QString path = Resolved(given);
@@ -196,62 +184,13 @@ WriteResult ReplaceFile(const QString& given, const QByteArray& bytes) {
     };
     if (!win::WriteAt(h.get(), bytes.constData(), bytes.size(), 0)) return fail(LastError());
     if (!::FlushFileBuffers(h.get())) return fail(LastError());
-    if (FaultFor(given)) return fail(ERROR_DISK_FULL);
+    if (detail::WriteFaultFor(given)) return fail(ERROR_DISK_FULL);
     h.Close();
     if (!MoveOver(temporary, path)) return fail(LastError());
     WriteResult r;
     r.ok = true;
     r.stamp = StampOf(path);
     return r;
-}
-
-WriteResult WriteInPlace(const QString& path, const QByteArray& bytes, const QString& journal) {
-    return InPlace(path, bytes, journal, false);
-}
-
-void RemoveLeftoverTemporaries(const QString& path) {
-    const QFileInfo info(path);
-    const QString prefix = QStringLiteral(".") + info.fileName() + u'.';
-    const QDir folder = info.absoluteDir();
-    for (const QString& name : folder.entryList({prefix + QStringLiteral("*.tmp")},
-                                                QDir::Files | QDir::Hidden | QDir::System)) {
-        const QString middle = name.mid(prefix.size(), name.size() - prefix.size() - 4);
-        bool hex = middle.size() == 8;
-        for (const QChar c : middle)
-            hex = hex && ((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'));
-        if (hex) RemoveFileDurably(folder.filePath(name));
-    }
-}
-
-WriteResult FinishInPlaceWrite(const QString& path, const QString& journal) {
-    RemoveLeftoverTemporaries(journal);
-    const FileBytes kept = ReadWholeFile(journal);
-    if (!kept.ok) {
-        if (kept.error == ERROR_FILE_NOT_FOUND || kept.error == ERROR_PATH_NOT_FOUND) {
-            WriteResult nothing;
-            nothing.ok = true;
-            nothing.way = WriteResult::Way::Unchanged;
-            return nothing;
-        }
-        return Failed(kept.error);
-    }
-    if (!QFileInfo::exists(path)) {
-        const WriteResult r = ReplaceFile(path, kept.bytes);
-        if (r.ok) DropJournal(journal);
-        return r;
-    }
-    return InPlace(path, kept.bytes, journal, true);
-}
-
-ScopedWriteFault::ScopedWriteFault(std::function<bool(const QString&)> failsFor) {
-    std::lock_guard<std::mutex> lock(FaultMutex());
-    previous_ = std::move(Fault());
-    Fault() = std::move(failsFor);
-}
-
-ScopedWriteFault::~ScopedWriteFault() {
-    std::lock_guard<std::mutex> lock(FaultMutex());
-    Fault() = std::move(previous_);
 }
 
 }  // namespace platform

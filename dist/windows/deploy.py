@@ -105,8 +105,8 @@ def main():
         if not os.path.isfile(translation):
             sys.exit(f"deploy.py: the translation {translation} is missing")
         place(translation, os.path.join("translations", os.path.basename(translation)))
-    for spec in args.file:
-        source, _, name = spec.partition("=")
+    for entry in args.file:
+        source, _, name = entry.partition("=")
         place(source, name or os.path.basename(source))
 
     for relative in sorted(placed, key=str.lower):

@@ -5,7 +5,7 @@
 #include "platform/core/TextFile.h"
 #include "tests/formstate/Scratch.h"
 #include "tests/support/FilePermissions.h"
-#include "tests/support/SpecialFiles.h"
+#include "tests/support/NonRegularFiles.h"
 
 using platform::TextEncoding;
 

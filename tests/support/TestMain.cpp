@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <cstdio>
 
 #include "platform/core/Locale.h"
 #include "platform/widgets/Application.h"
@@ -32,6 +33,10 @@ void ServeArialAsFontconfigDoes() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The first line, at once: a run that says nothing never reached main (under Wine,
+    // dist/windows/wine-run.sh.in starts such a run once more).
+    std::fputs("Running main() from TestMain.cpp\n", stdout);
+    std::fflush(stdout);
     UseTheTestPlatform();
     ::testing::InitGoogleTest(&argc, argv);
     platform::Application app(argv[0]);

@@ -10,6 +10,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cerrno>
@@ -232,6 +234,160 @@ TEST_F(Files, KillsAtRandomMomentsNeverLeaveLessThanTheLastListWritten) {
             << "after list " << last << " the file holds " << now.size() << " bytes";
         EXPECT_EQ(Entries("journal"), QStringList());
     }
+}
+
+// The durable steps, run in a process of their own under strace: what a step makes, renames
+// or removes reaches the disk only when the file itself and the folder that names it are
+// synced after the change. The folder is named by VEXILO_DURABLE_DIR.
+TEST(DurableSteps, DISABLED_RunUnderTrace) {
+    const QString dir = qEnvironmentVariable("VEXILO_DURABLE_DIR");
+    ASSERT_FALSE(dir.isEmpty());
+    QFile source(dir + QStringLiteral("/source"));
+    ASSERT_TRUE(source.open(QIODevice::WriteOnly));
+    source.write("5 12 7 ");
+    source.close();
+    int error = 0;
+    ASSERT_TRUE(platform::MakeFolderDurably(dir + QStringLiteral("/a/b/c"), &error)) << error;
+    ASSERT_TRUE(platform::CopyFileDurably(dir + QStringLiteral("/source"),
+                                          dir + QStringLiteral("/a/b/copy"), &error))
+        << error;
+    ASSERT_TRUE(platform::RenameDurably(dir + QStringLiteral("/a/b/copy"),
+                                        dir + QStringLiteral("/moved"), &error))
+        << error;
+    ASSERT_TRUE(platform::RemoveFileDurably(dir + QStringLiteral("/source"), &error)) << error;
+    ASSERT_TRUE(platform::ReplaceFile(dir + QStringLiteral("/moved"), "5 12 7 33 ").ok);
+}
+
+// strace's lines (with -y, every descriptor followed by its path) and the questions the test
+// asks of them, in the order the calls were made.
+class Trace {
+public:
+    explicit Trace(const QString& log) {
+        QFile f(log);
+        if (f.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : f.readAll().split('\n')) {
+                // Each line begins with the process's id (strace -f).
+                const qsizetype call = line.indexOf(' ') + 1;
+                lines_.push_back(QString::fromUtf8(line.mid(call)));
+            }
+    }
+    // The first successful call of `call` naming `path` (as its argument or as a
+    // descriptor's path) at or after line `from`; -1 when there is none.
+    int Find(const QString& call, const QString& path, int from = 0) const {
+        const QString quoted = u'"' + path + u'"', described = u'<' + path + u'>';
+        for (int i = std::max(from, 0); i < static_cast<int>(lines_.size()); ++i) {
+            const QString& l = lines_[i];
+            if (l.startsWith(call + u'(') && (l.contains(quoted) || l.contains(described)) &&
+                !l.contains(QStringLiteral(") = -1")))
+                return i;
+        }
+        return -1;
+    }
+    // Whether `path` was synced (fsync or fdatasync on a descriptor of it) after line
+    // `after` and before line `before` (-1: by the end).
+    bool SyncedBetween(const QString& path, int after, int before = -1) const {
+        if (after < 0) return false;
+        if (before < 0) before = static_cast<int>(lines_.size());
+        for (const QString& call : {QStringLiteral("fsync"), QStringLiteral("fdatasync")}) {
+            const int synced = Find(call, path, after + 1);
+            if (synced > after && synced < before) return true;
+        }
+        return false;
+    }
+    // The path of the first file that a successful call of `call` at or after line `from`
+    // made directly in `folder`: the path of the descriptor the call returned.
+    QString MadeIn(const QString& call, const QString& folder, int from, int* line) const {
+        for (int i = std::max(from, 0); i < static_cast<int>(lines_.size()); ++i) {
+            const QString& l = lines_[i];
+            const int ret = l.lastIndexOf(QStringLiteral(") = "));
+            if (!l.startsWith(call + u'(') || !l.contains(QStringLiteral("O_CREAT")) || ret < 0)
+                continue;
+            const int open = l.indexOf(u'<', ret), close = l.lastIndexOf(u'>');
+            if (open < 0 || close < open) continue;
+            const QString made = l.mid(open + 1, close - open - 1);
+            if (made.startsWith(folder + u'/') && !made.mid(folder.size() + 1).contains(u'/')) {
+                *line = i;
+                return made;
+            }
+        }
+        return QString();
+    }
+    bool Empty() const { return lines_.size() < 2; }
+
+private:
+    std::vector<QString> lines_;
+};
+
+TEST(DurableSteps, EveryNameMadeRenamedOrRemovedIsSyncedIntoItsFolder) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    // The path as the system gives it back (strace prints resolved paths).
+    const QString dir = QFileInfo(tmp.path()).canonicalFilePath();
+    QTemporaryDir logDir;
+    ASSERT_TRUE(logDir.isValid());
+    const QString log = logDir.filePath(QStringLiteral("strace.log"));
+    char self[4096] = {};
+    ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    QProcess strace;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VEXILO_DURABLE_DIR"), dir);
+    // A traced process cannot stop its threads for the leak check (the sanitizer build).
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+    strace.setProcessEnvironment(env);
+    strace.start(
+        QStringLiteral("strace"),
+        {QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-y"), QStringLiteral("-e"),
+         QStringLiteral("trace=mkdir,mkdirat,open,openat,creat,fsync,fdatasync,rename,"
+                        "renameat,renameat2,link,linkat,unlink,unlinkat"),
+         QStringLiteral("-o"), log, QFile::decodeName(self),
+         QStringLiteral("--gtest_filter=DurableSteps.DISABLED_RunUnderTrace"),
+         QStringLiteral("--gtest_also_run_disabled_tests")});
+    ASSERT_TRUE(strace.waitForStarted()) << "strace is needed: ./vexilo installs it for the tests";
+    ASSERT_TRUE(strace.waitForFinished(120000));
+    ASSERT_EQ(strace.exitCode(), 0) << strace.readAllStandardOutput().toStdString()
+                                    << strace.readAllStandardError().toStdString();
+    const Trace trace(log);
+    ASSERT_FALSE(trace.Empty());
+
+    const auto path = [&dir](const char* relative) { return dir + u'/' + QLatin1String(relative); };
+    // The steps in the order they ran; each one's syncs come before the next step.
+    const int copied = trace.Find(QStringLiteral("openat"), path("a/b/copy"));
+    int renamed = trace.Find(QStringLiteral("renameat2"), path("moved"));
+    if (renamed < 0) renamed = trace.Find(QStringLiteral("link"), path("moved"));
+    const int removed = trace.Find(QStringLiteral("unlink"), path("source"));
+    int made = -1;
+    const QString temporary = trace.MadeIn(QStringLiteral("openat"), dir, removed, &made);
+    int replaced = -1;
+    for (const char* call : {"rename", "renameat", "renameat2"})
+        if (replaced < 0) replaced = trace.Find(QLatin1String(call), temporary, made);
+    ASSERT_GE(copied, 0) << "the copy made";
+    ASSERT_GT(renamed, copied) << "the copy renamed";
+    ASSERT_GT(removed, renamed) << "the source removed";
+    ASSERT_FALSE(temporary.isEmpty()) << "the replacement's new file";
+    ASSERT_GT(replaced, made) << "the new file renamed over the list";
+
+    // Each folder made, synced into the folder above it before the next one is made.
+    int next = copied;
+    for (const char* folder : {"a/b/c", "a/b", "a"}) {
+        SCOPED_TRACE(folder);
+        const int line = trace.Find(QStringLiteral("mkdir"), path(folder));
+        ASSERT_GE(line, 0) << "made";
+        EXPECT_TRUE(trace.SyncedBetween(QFileInfo(path(folder)).absolutePath(), line, next));
+        next = line;
+    }
+    // The copy: its bytes synced, then its name in its folder.
+    const int copySynced = trace.Find(QStringLiteral("fsync"), path("a/b/copy"), copied);
+    EXPECT_TRUE(copySynced > copied && copySynced < renamed) << "the copy's bytes";
+    EXPECT_TRUE(trace.SyncedBetween(path("a/b"), copySynced, renamed)) << "the copy's name";
+    // The rename: both folders.
+    EXPECT_TRUE(trace.SyncedBetween(dir, renamed, removed)) << "the folder the file went to";
+    EXPECT_TRUE(trace.SyncedBetween(path("a/b"), renamed, removed)) << "the folder it left";
+    // The removal.
+    EXPECT_TRUE(trace.SyncedBetween(dir, removed, made)) << "the folder the file left";
+    // The replacement: the new file synced before its rename over the list, the folder after.
+    EXPECT_TRUE(trace.SyncedBetween(temporary, made, replaced)) << "synced before its rename";
+    EXPECT_TRUE(trace.SyncedBetween(dir, replaced)) << "the list's new name";
 }
 
 }  // namespace

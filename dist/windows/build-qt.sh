@@ -103,6 +103,10 @@ if [ -f "$PREFIX/.complete" ]; then
     exit 0
 fi
 
+# From here on, whatever the steps print (apt-get, dpkg-source, patch, the build) goes to the
+# error output: the standard output carries the Qt folder alone, which the caller reads.
+exec 3>&1 1>&2
+
 # --- the source ---------------------------------------------------------------------------
 fetch_source() {
     local apt="$CACHE/apt"
@@ -185,4 +189,4 @@ cmake --install "$WORK/build" >/dev/null
 touch "$PREFIX/.complete"
 rm -rf "$WORK"
 log "Qt for Windows: $PREFIX"
-echo "$PREFIX"
+echo "$PREFIX" >&3

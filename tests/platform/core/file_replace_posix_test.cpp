@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <cerrno>
 
@@ -266,9 +267,10 @@ public:
         QFile f(log);
         if (f.open(QIODevice::ReadOnly))
             for (const QByteArray& line : f.readAll().split('\n')) {
-                // Each line begins with the process's id (strace -f).
-                const qsizetype call = line.indexOf(' ') + 1;
-                lines_.push_back(QString::fromUtf8(line.mid(call)));
+                // Each line begins with the process's id (strace -f), padded with spaces
+                // to five places.
+                static const QRegularExpression pid(QStringLiteral("^\\d+ +"));
+                lines_.push_back(QString::fromUtf8(line).remove(pid));
             }
     }
     // The first successful call of `call` naming `path` (as its argument or as a
@@ -313,6 +315,13 @@ public:
         return QString();
     }
     bool Empty() const { return lines_.size() < 2; }
+    // The lines naming `path`, for a failure's message.
+    std::string Naming(const QString& path) const {
+        QString text;
+        for (const QString& l : lines_)
+            if (l.contains(path)) text += l + u'\n';
+        return text.toStdString();
+    }
 
 private:
     std::vector<QString> lines_;
@@ -345,8 +354,13 @@ TEST(DurableSteps, EveryNameMadeRenamedOrRemovedIsSyncedIntoItsFolder) {
          QStringLiteral("--gtest_also_run_disabled_tests")});
     ASSERT_TRUE(strace.waitForStarted()) << "strace is needed: ./vexilo installs it for the tests";
     ASSERT_TRUE(strace.waitForFinished(120000));
-    ASSERT_EQ(strace.exitCode(), 0) << strace.readAllStandardOutput().toStdString()
-                                    << strace.readAllStandardError().toStdString();
+    const std::string output = (strace.readAllStandardOutput() + strace.readAllStandardError())
+                                   .toStdString();
+    ASSERT_EQ(strace.exitStatus(), QProcess::NormalExit) << output;
+    ASSERT_EQ(strace.exitCode(), 0) << output;
+    // The steps ran (a filter that matched nothing would end well too).
+    ASSERT_NE(output.find("[       OK ] DurableSteps.DISABLED_RunUnderTrace"), std::string::npos)
+        << output;
     const Trace trace(log);
     ASSERT_FALSE(trace.Empty());
 
@@ -361,6 +375,7 @@ TEST(DurableSteps, EveryNameMadeRenamedOrRemovedIsSyncedIntoItsFolder) {
     int replaced = -1;
     for (const char* call : {"rename", "renameat", "renameat2"})
         if (replaced < 0) replaced = trace.Find(QLatin1String(call), temporary, made);
+    SCOPED_TRACE(trace.Naming(dir));
     ASSERT_GE(copied, 0) << "the copy made";
     ASSERT_GT(renamed, copied) << "the copy renamed";
     ASSERT_GT(removed, renamed) << "the source removed";

@@ -354,8 +354,8 @@ TEST(DurableSteps, EveryNameMadeRenamedOrRemovedIsSyncedIntoItsFolder) {
          QStringLiteral("--gtest_also_run_disabled_tests")});
     ASSERT_TRUE(strace.waitForStarted()) << "strace is needed: ./vexilo installs it for the tests";
     ASSERT_TRUE(strace.waitForFinished(120000));
-    const std::string output = (strace.readAllStandardOutput() + strace.readAllStandardError())
-                                   .toStdString();
+    const std::string output =
+        (strace.readAllStandardOutput() + strace.readAllStandardError()).toStdString();
     ASSERT_EQ(strace.exitStatus(), QProcess::NormalExit) << output;
     ASSERT_EQ(strace.exitCode(), 0) << output;
     // The steps ran (a filter that matched nothing would end well too).
